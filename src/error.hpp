@@ -1,0 +1,89 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "src/proc_macro/token_stream.hpp"
+
+namespace morvel_macros {
+
+using proc_macro::Span;
+using proc_macro::TokenStream;
+using proc_macro::TokenTree;
+
+/// A required part of a literal is absent: "missing component: {name}".
+struct MissingComponent {
+  std::string_view name;
+  std::optional<Span> span_start;
+  std::optional<Span> span_end;
+};
+
+/// A part of a literal that does not read or is out of range: "invalid component: {name} was {value}".
+struct InvalidComponent {
+  std::string_view name;
+  std::string value;
+  std::optional<Span> span_start;
+  std::optional<Span> span_end;
+};
+
+/// "expected string literal".
+struct ExpectedString {
+  std::optional<Span> span_start;
+  std::optional<Span> span_end;
+};
+
+/// A tree where none of its kind belongs: "unexpected token: {the tree's text}".
+struct UnexpectedToken {
+  TokenTree tree;
+};
+
+/// The input ended where more was due: "unexpected end of input".
+struct UnexpectedEndOfInput {};
+
+/// A message given in full.
+struct Message {
+  std::string message;
+  std::optional<Span> span_start;
+  std::optional<Span> span_end;
+};
+
+/// The one error every macro reports. An absent start span stands for the invocation
+/// (mixed site); an absent end span for the start span.
+class Error {
+ public:
+  using Variant = std::variant<MissingComponent, InvalidComponent, ExpectedString,
+                               UnexpectedToken, UnexpectedEndOfInput, Message>;
+
+  Error(MissingComponent e) : value_(std::move(e)) {}
+  Error(InvalidComponent e) : value_(std::move(e)) {}
+  Error(ExpectedString e) : value_(std::move(e)) {}
+  Error(UnexpectedToken e) : value_(std::move(e)) {}
+  Error(UnexpectedEndOfInput e) : value_(e) {}
+  Error(Message e) : value_(std::move(e)) {}
+
+  const Variant& value() const { return value_; }
+
+  /// The message, exactly as the compiler is to show it.
+  std::string to_string() const;
+  Span span_start() const;
+  Span span_end() const;
+
+  /// `::core::compile_error!("<message>")`, the path and `!` at the start span and the
+  /// parenthesised message at the end span, so the diagnostic covers both.
+  TokenStream to_compile_error() const;
+
+ private:
+  Variant value_;
+};
+
+/// What every parser and helper returns: the value or the first error.
+template <typename T>
+using Result = std::expected<T, Error>;
+
+/// Sets the span of a tree (for a group, of its delimiters) and returns the tree.
+TokenTree with_span(TokenTree tree, Span span);
+
+}  // namespace morvel_macros

@@ -1,0 +1,147 @@
+#include "src/helpers/decimal.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace morvel_macros {
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// float := [ sign ] digits* [ "." digits* ] [ ( "e" | "E" ) [ sign ] digits+ ], at least one
+// mantissa digit. Returns the decimal exponent of the leading significant digit (meaningful
+// only for a non-zero value), or nothing when `text` does not match.
+std::optional<long> scan_float(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t mantissa_digits = 0;
+  long leading = 0;        // position of the first non-zero digit relative to the point
+  bool seen_significant = false;
+  long integer_digits = 0;
+  for (; i < text.size() && is_digit(text[i]); ++i, ++mantissa_digits, ++integer_digits) {
+    if (!seen_significant && text[i] != '0') {
+      seen_significant = true;
+      leading = integer_digits;  // counted from the left of the integer part
+    }
+  }
+  long significant_exponent = 0;
+  if (seen_significant) significant_exponent = integer_digits - 1 - leading;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    for (long position = 1; i < text.size() && is_digit(text[i]); ++i, ++position) {
+      ++mantissa_digits;
+      if (!seen_significant && text[i] != '0') {
+        seen_significant = true;
+        significant_exponent = -position;
+      }
+    }
+  }
+  if (mantissa_digits == 0) return std::nullopt;
+  long exponent = 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    std::size_t exponent_digits = 0;
+    for (; i < text.size() && is_digit(text[i]); ++i, ++exponent_digits) {
+      // Saturate: anything this large is already far outside a double's range.
+      if (exponent < 1'000'000) exponent = exponent * 10 + (text[i] - '0');
+    }
+    if (exponent_digits == 0) return std::nullopt;
+    if (negative) exponent = -exponent;
+  }
+  if (i != text.size()) return std::nullopt;
+  return significant_exponent + exponent;
+}
+
+std::optional<double> parse_double(std::string_view text) {
+  std::optional<long> magnitude = scan_float(text);
+  if (!magnitude) return std::nullopt;
+  bool negative = text.front() == '-';
+  // from_chars takes no leading `+`.
+  if (text.front() == '+') text.remove_prefix(1);
+  double value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec == std::errc::result_out_of_range) {
+    value = *magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return negative ? -value : value;
+  }
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+template <typename Integer>
+std::optional<Integer> parse_integer(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  // After an optional `+` comes a digit, or for signed types a `-` (from_chars reads it).
+  if (text.empty()) return std::nullopt;
+  if (!is_digit(text.front()) && !(std::is_signed_v<Integer> && text.front() == '-')) {
+    return std::nullopt;
+  }
+  Integer value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+template <typename Number>
+std::optional<Number> parse_decimal(std::string_view text) {
+  if constexpr (std::is_floating_point_v<Number>) {
+    return parse_double(text);
+  } else {
+    return parse_integer<Number>(text);
+  }
+}
+
+template std::optional<std::uint8_t> parse_decimal(std::string_view);
+template std::optional<std::uint16_t> parse_decimal(std::string_view);
+template std::optional<std::int32_t> parse_decimal(std::string_view);
+template std::optional<std::int8_t> parse_decimal(std::string_view);
+template std::optional<double> parse_decimal(std::string_view);
+
+std::string format_shortest(double value) {
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  if (std::isnan(value)) return "NaN";
+  // The shortest round-tripping digits come from to_chars in scientific form
+  // (`d.ddde±x`); they are then laid out without the exponent.
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                 std::chars_format::scientific);
+  std::string_view text(buffer, end);
+  std::string out;
+  if (text.front() == '-') {
+    out += '-';
+    text.remove_prefix(1);
+  }
+  std::size_t e = text.find('e');
+  std::string digits;
+  for (char c : text.substr(0, e)) {
+    if (c != '.') digits += c;
+  }
+  int exponent = 0;
+  std::string_view exponent_text = text.substr(e + 1);
+  if (exponent_text.front() == '+') exponent_text.remove_prefix(1);
+  std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
+
+  // The value is 0.digits × 10^(exponent + 1).
+  const long point = exponent + 1;
+  if (point <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-point), '0');
+    out += digits;
+  } else if (static_cast<std::size_t>(point) >= digits.size()) {
+    out += digits;
+    out.append(static_cast<std::size_t>(point) - digits.size(), '0');
+  } else {
+    out += digits.substr(0, static_cast<std::size_t>(point));
+    out += '.';
+    out += digits.substr(static_cast<std::size_t>(point));
+  }
+  return out;
+}
+
+}  // namespace morvel_macros

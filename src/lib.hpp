@@ -1,0 +1,28 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "src/proc_macro/token_stream.hpp"
+
+namespace morvel_macros {
+
+// The six macros. Each takes the tokens written between the invocation's delimiters and
+// returns the tokens that replace the invocation: generated code on success, a
+// `::core::compile_error!` invocation on any user error. They throw only `InternalError`.
+proc_macro::TokenStream date(proc_macro::TokenStream input);
+proc_macro::TokenStream datetime(proc_macro::TokenStream input);
+proc_macro::TokenStream utc_datetime(proc_macro::TokenStream input);
+proc_macro::TokenStream offset(proc_macro::TokenStream input);
+proc_macro::TokenStream rede(proc_macro::TokenStream input);
+
+/// A macro by its registered name.
+struct MacroEntry {
+  std::string_view name;
+  proc_macro::TokenStream (*expand)(proc_macro::TokenStream);
+};
+
+/// Every macro, in the order of the library's declaration table.
+std::span<const MacroEntry> macro_table();
+
+}  // namespace morvel_macros

@@ -1,0 +1,144 @@
+#include "src/proc_macro/printer.hpp"
+
+#include <array>
+#include <algorithm>
+
+namespace morvel_macros::proc_macro {
+namespace {
+
+bool is_punct(const TokenTree& tree, char ch) {
+  const Punct* p = tree.punct();
+  return p != nullptr && *p == ch;
+}
+
+bool is_group(const TokenTree& tree, Delimiter delimiter) {
+  const Group* g = tree.group();
+  return g != nullptr && g->delimiter() == delimiter;
+}
+
+// Keywords that stand before a path or a group as words, not as the head of a path or call.
+bool is_keyword(const TokenTree& tree) {
+  static constexpr std::array<std::string_view, 12> kKeywords = {
+      "as", "const", "in", "let", "mut", "move", "return", "unsafe", "use", "where", "if", "match"};
+  const Ident* i = tree.ident();
+  return i != nullptr && std::ranges::find(kKeywords, i->text()) != kKeywords.end();
+}
+
+class Printer {
+ public:
+  std::string take() && { return std::move(out_); }
+
+  void stream(const TokenStream& stream) {
+    auto trees = stream.trees();
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+      if (i > 0 && space_between(trees, i)) out_ += ' ';
+      tree(trees[i], i > 0 && ends_path_separator(trees, i - 1));
+    }
+  }
+
+  void tree(const TokenTree& tree, bool after_path_separator) {
+    std::visit(
+        [&](const auto& t) {
+          using T = std::decay_t<decltype(t)>;
+          if constexpr (std::is_same_v<T, Group>) {
+            group(t, after_path_separator);
+          } else if constexpr (std::is_same_v<T, Punct>) {
+            out_ += t.as_char();
+          } else {
+            out_ += t.text();
+          }
+        },
+        tree.value());
+  }
+
+ private:
+  // A brace group right after `::` is a `use` list and prints tight: `::{*, modifier::*}`.
+  void group(const Group& g, bool after_path_separator) {
+    switch (g.delimiter()) {
+      case Delimiter::Parenthesis: enclose(g, "(", ")"); break;
+      case Delimiter::Bracket: enclose(g, "[", "]"); break;
+      case Delimiter::None: stream(g.stream()); break;
+      case Delimiter::Brace:
+        if (after_path_separator || g.stream().empty()) {
+          enclose(g, "{", "}");
+        } else {
+          enclose(g, "{ ", " }");
+        }
+        break;
+    }
+  }
+
+  void enclose(const Group& g, std::string_view open, std::string_view close) {
+    out_ += open;
+    stream(g.stream());
+    out_ += close;
+  }
+
+  // The second `:` of a `::` pair.
+  static bool ends_path_separator(std::span<const TokenTree> trees, std::size_t i) {
+    if (i == 0 || !is_punct(trees[i], ':')) return false;
+    const Punct* first = trees[i - 1].punct();
+    return first != nullptr && *first == ':' && first->spacing() == Spacing::Joint;
+  }
+
+  static bool starts_path_separator(std::span<const TokenTree> trees, std::size_t i) {
+    return i + 1 < trees.size() && ends_path_separator(trees, i + 1);
+  }
+
+  // Whether a space goes between trees[i - 1] and trees[i].
+  static bool space_between(std::span<const TokenTree> trees, std::size_t i) {
+    const TokenTree& prev = trees[i - 1];
+    const TokenTree& next = trees[i];
+    if (const Punct* p = prev.punct(); p != nullptr && p->spacing() == Spacing::Joint) {
+      return false;
+    }
+    if (ends_path_separator(trees, i - 1)) return false;
+    if (is_punct(next, ',') || is_punct(next, ';') || is_punct(next, '.')) return false;
+    if (is_punct(prev, '.') || is_punct(prev, '&')) return false;
+    // A lone `:` hugs the name before it: `{ 0: value }`.
+    if (is_punct(next, ':') && !starts_path_separator(trees, i)) return false;
+    // A macro call: `compile_error!(...)`.
+    if (is_punct(next, '!') && prev.ident() != nullptr && !is_keyword(prev) &&
+        i + 1 < trees.size() && trees[i + 1].group() != nullptr) {
+      return false;
+    }
+    // `::` runs into the name before it, but not into a keyword: `use ::morvel`, `a::b`.
+    if (starts_path_separator(trees, i)) {
+      return is_keyword(prev) || prev.punct() != nullptr;
+    }
+    // Generic arguments after `::` print tight: `NonZero::<u16>::new_unchecked`.
+    if (is_punct(prev, '<') && i >= 2 && ends_path_separator(trees, i - 2)) return false;
+    if (is_punct(next, '>') && i >= 3 && is_punct(trees[i - 2], '<') &&
+        ends_path_separator(trees, i - 3)) {
+      return false;
+    }
+    // A call or an index: `new(...)`, `compile_error!(...)`, `f(a)(b)`.
+    if (is_group(next, Delimiter::Parenthesis) || is_group(next, Delimiter::Bracket)) {
+      if (prev.ident() != nullptr) return is_keyword(prev);
+      if (is_punct(prev, '!') || prev.group() != nullptr) return false;
+    }
+    // A unary minus before a number: `(-5)`.
+    if (is_punct(prev, '-') && next.literal() != nullptr && (i == 1 || trees[i - 2].punct())) {
+      return false;
+    }
+    return true;
+  }
+
+  std::string out_;
+};
+
+}  // namespace
+
+std::string print(const TokenStream& stream) {
+  Printer printer;
+  printer.stream(stream);
+  return std::move(printer).take();
+}
+
+std::string print(const TokenTree& tree) {
+  Printer printer;
+  printer.tree(tree, false);
+  return std::move(printer).take();
+}
+
+}  // namespace morvel_macros::proc_macro

@@ -1,0 +1,170 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "src/proc_macro/span.hpp"
+
+namespace morvel_macros::proc_macro {
+
+class TokenTree;
+
+/// How a group's contents are enclosed.
+enum class Delimiter : std::uint8_t {
+  Parenthesis,  ///< `( ... )`
+  Brace,        ///< `{ ... }`
+  Bracket,      ///< `[ ... ]`
+  None,         ///< invisible delimiters: several tokens that act as one tree
+};
+
+/// Whether a punctuation character runs into the next one.
+enum class Spacing : std::uint8_t {
+  Joint,  ///< followed directly by another punctuation character: `+` in `+=`, the first `:` of `::`
+  Alone,  ///< anything else: `+` in `+ =` or `a + b`, the second `:` of `::`
+};
+
+/// A sequence of token trees; a group's contents and a macro's input and output.
+class TokenStream {
+ public:
+  TokenStream() = default;
+  explicit TokenStream(std::vector<TokenTree> trees);
+
+  bool empty() const { return trees_.empty(); }
+  std::size_t size() const { return trees_.size(); }
+  std::span<const TokenTree> trees() const { return trees_; }
+  auto begin() const { return trees_.begin(); }
+  auto end() const { return trees_.end(); }
+
+  /// Appends one tree at the end.
+  void push(TokenTree tree);
+  /// Appends the trees of `other` at the end, in order, without enclosing them.
+  void extend(TokenStream other);
+
+  /// Gives the trees up, in order.
+  std::vector<TokenTree> into_trees() && { return std::move(trees_); }
+
+ private:
+  std::vector<TokenTree> trees_;
+};
+
+/// A delimited token stream, one tree for everyone who looks from outside.
+class Group {
+ public:
+  /// A new group; its span is the call site until `set_span`.
+  Group(Delimiter delimiter, TokenStream stream);
+
+  Delimiter delimiter() const { return delimiter_; }
+  const TokenStream& stream() const { return stream_; }
+  TokenStream into_stream() && { return std::move(stream_); }
+  /// The span of the delimiters (the whole group).
+  Span span() const { return span_; }
+  void set_span(Span span) { span_ = span; }
+
+  /// The host's own text of the group, when the host supplied one (the compiler's text);
+  /// otherwise the printer's text is used.
+  const std::optional<std::string>& host_text() const { return host_text_; }
+  void set_host_text(std::string text) { host_text_ = std::move(text); }
+
+ private:
+  Delimiter delimiter_;
+  TokenStream stream_;
+  Span span_ = Span::call_site();
+  std::optional<std::string> host_text_;
+};
+
+/// An identifier or keyword. A raw identifier keeps its `r#`, so it never equals a keyword.
+class Ident {
+ public:
+  Ident(std::string text, Span span) : text_(std::move(text)), span_(span) {}
+
+  const std::string& text() const { return text_; }
+  Span span() const { return span_; }
+  void set_span(Span span) { span_ = span; }
+
+ private:
+  std::string text_;
+  Span span_;
+};
+
+/// One punctuation character.
+class Punct {
+ public:
+  /// A new punct; its span is the call site until `set_span`.
+  Punct(char ch, Spacing spacing) : ch_(ch), spacing_(spacing) {}
+
+  char as_char() const { return ch_; }
+  Spacing spacing() const { return spacing_; }
+  Span span() const { return span_; }
+  void set_span(Span span) { span_ = span; }
+
+  /// Compares the character only; spacing is not looked at.
+  bool operator==(char ch) const { return ch_ == ch; }
+
+ private:
+  char ch_;
+  Spacing spacing_;
+  Span span_ = Span::call_site();
+};
+
+/// A literal, held as its exact source text: quotes, prefixes, `#` marks, escapes,
+/// underscores, radix prefixes and suffixes included.
+class Literal {
+ public:
+  /// A literal with the given source text, as a host hands it over.
+  Literal(std::string text, Span span) : text_(std::move(text)), span_(span) {}
+
+  /// A string literal denoting `value` (UTF-8), escaped as Rust requires.
+  static Literal string(std::string_view value);
+  /// A byte string literal denoting `bytes`.
+  static Literal byte_string(std::span<const std::uint8_t> bytes);
+  static Literal u8_unsuffixed(std::uint8_t value);
+  static Literal u16_unsuffixed(std::uint16_t value);
+  static Literal u32_unsuffixed(std::uint32_t value);
+  static Literal usize_unsuffixed(std::size_t value);
+  static Literal i8_unsuffixed(std::int8_t value);
+  static Literal i32_unsuffixed(std::int32_t value);
+
+  const std::string& text() const { return text_; }
+  Span span() const { return span_; }
+  void set_span(Span span) { span_ = span; }
+
+ private:
+  std::string text_;
+  Span span_;
+};
+
+/// Exactly one of the four kinds of token tree.
+class TokenTree {
+ public:
+  using Variant = std::variant<Group, Ident, Punct, Literal>;
+
+  TokenTree(Group group) : value_(std::move(group)) {}
+  TokenTree(Ident ident) : value_(std::move(ident)) {}
+  TokenTree(Punct punct) : value_(punct) {}
+  TokenTree(Literal literal) : value_(std::move(literal)) {}
+
+  const Variant& value() const { return value_; }
+  Variant& value() { return value_; }
+
+  const Group* group() const { return std::get_if<Group>(&value_); }
+  const Ident* ident() const { return std::get_if<Ident>(&value_); }
+  const Punct* punct() const { return std::get_if<Punct>(&value_); }
+  const Literal* literal() const { return std::get_if<Literal>(&value_); }
+
+  Span span() const;
+  /// Sets the span of the tree; for a group, the span of its delimiters.
+  void set_span(Span span);
+
+  /// The tree's textual form as the host knows it: what "unexpected token" messages show.
+  std::string to_string() const;
+
+ private:
+  Variant value_;
+};
+
+}  // namespace morvel_macros::proc_macro
