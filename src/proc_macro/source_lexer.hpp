@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/proc_macro/token_stream.hpp"
+
+namespace morvel_macros::proc_macro {
+
+/// A range of bytes of a source text, `[begin, end)`.
+struct ByteRange {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  friend bool operator==(ByteRange, ByteRange) = default;
+};
+
+/// The span table of a host that reads source text: each host span is a byte range.
+class SourceSpans {
+ public:
+  Span add(ByteRange range);
+  /// The range of a host span; a call-site or mixed-site span has none.
+  ByteRange range(Span span) const;
+
+ private:
+  std::vector<ByteRange> ranges_;
+};
+
+/// Source text the Rust lexer would reject, and where.
+struct LexError {
+  std::string message;
+  ByteRange range;
+};
+
+/// Turns Rust source text into token trees as the compiler's lexer does: identifiers (raw
+/// ones keep `r#`), lifetimes, punctuation with its spacing, every literal form kept as
+/// written, nested groups; comments and whitespace dropped. Every tree's span is registered
+/// in `spans`, as the byte range of `source` it covers (a group: from its opening to its
+/// closing delimiter), offset by `base_offset`.
+std::expected<TokenStream, LexError> lex(std::string_view source, SourceSpans& spans,
+                                         std::size_t base_offset = 0);
+
+}  // namespace morvel_macros::proc_macro

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace morvel_macros::testing {
+
+/// What a macro made of source text, in the terms a test asserts.
+struct Outcome {
+  /// True when the macro expanded; false when it produced a compile error.
+  bool ok = false;
+  /// The expansion as printed text, or the error message.
+  std::string text;
+  /// For an error: the source text that the start and end spans cover, from the start of
+  /// the start span to the end of the end span; "<invocation>" for a mixed-site span.
+  std::string covered;
+};
+
+/// Lexes `input` (the text between the macro's delimiters) and runs the macro `name` on it.
+Outcome expand(std::string_view name, std::string_view input);
+
+}  // namespace morvel_macros::testing
