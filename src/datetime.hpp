@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+
+#include "src/date.hpp"
+#include "src/error.hpp"
+#include "src/offset.hpp"
+#include "src/rede.hpp"
+#include "src/token_cursor.hpp"
+
+namespace morvel_macros {
+
+/// A date and a time of day, with the offset when one was written.
+struct DateRede {
+  Date date;
+  Rede rede;
+  std::optional<Offset> offset;
+
+  /// Reads date, time and optional offset; the input must end there.
+  static Result<DateRede> parse(TokenCursor& cursor);
+};
+
+/// `::morvel::PrimitiveDateRede::new(date, rede,)`, followed by `.assume_offset(offset)`
+/// when there is an offset.
+void append_to(DateRede value, TokenStream& out);
+
+/// Fails with "unexpected token" at the next tree, if there is one.
+Result<void> expect_end(const TokenCursor& cursor);
+
+}  // namespace morvel_macros

@@ -1,0 +1,103 @@
+#include "src/offset.hpp"
+
+#include <string>
+
+#include "morvel_core/src/convert.hpp"
+#include "src/helpers/input.hpp"
+#include "src/to_tokens.hpp"
+
+namespace morvel_macros {
+namespace {
+
+using morvel_core::Minute;
+using morvel_core::Second;
+
+constexpr std::int8_t kMaxHours = 25;  // offsets reach ±25:59:59
+
+// One component as read, and whether its literal carried a minus sign of its own, which
+// only a literal made by another macro can.
+struct Component {
+  std::string_view name;
+  SpannedNumber<std::int8_t> number{Span::mixed_site(), 0};
+  bool written_negative = false;
+};
+
+Result<Component> consume_component(std::string_view name, TokenCursor& cursor) {
+  const TokenTree* next = cursor.peek();
+  const bool negative =
+      next != nullptr && next->literal() != nullptr && next->literal()->text().starts_with('-');
+  auto number = consume_number<std::int8_t>(name, cursor);
+  if (!number) return std::unexpected(number.error());
+  return Component{name, *number, negative};
+}
+
+// Fails for a negative component or one at or above `limit`.
+std::optional<Error> check(const Component& component, int limit) {
+  const std::int8_t value = component.number.value;
+  if (component.written_negative || value < 0 || value >= limit) {
+    const Span span = component.number.span;
+    return InvalidComponent{component.name, std::to_string(value), span, span};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// offset := "utc" | "UTC" | sign hours [ ":" minutes [ ":" seconds ] ]
+Result<Offset> Offset::parse(TokenCursor& cursor) {
+  if (consume_any_ident({"utc", "UTC"}, cursor)) return Offset{0, 0, 0};
+
+  std::int8_t sign = 1;
+  if (consume_punct('+', cursor)) {
+    sign = 1;
+  } else if (consume_punct('-', cursor)) {
+    sign = -1;
+  } else {
+    std::optional<TokenTree> tree = cursor.next();
+    if (!tree) return std::unexpected(MissingComponent{"sign", std::nullopt, std::nullopt});
+    return std::unexpected(UnexpectedToken{std::move(*tree)});
+  }
+
+  auto hours = consume_component("hour", cursor);
+  if (!hours) return std::unexpected(hours.error());
+  Component minutes{"minute"};
+  Component seconds{"second"};
+  if (consume_punct(':', cursor)) {
+    auto read_minutes = consume_component("minute", cursor);
+    if (!read_minutes) return std::unexpected(read_minutes.error());
+    minutes = *read_minutes;
+    if (consume_punct(':', cursor)) {
+      auto read_seconds = consume_component("second", cursor);
+      if (!read_seconds) return std::unexpected(read_seconds.error());
+      seconds = *read_seconds;
+    }
+  }
+
+  // Every component lies in [0, limit) after these, so applying the sign cannot overflow.
+  if (auto error = check(*hours, kMaxHours + 1)) return std::unexpected(std::move(*error));
+  if (auto error = check(minutes, Minute::per_t<int>())) return std::unexpected(std::move(*error));
+  if (auto error = check(seconds, Second::per_t<int>())) return std::unexpected(std::move(*error));
+
+  return Offset{
+      static_cast<std::int8_t>(sign * hours->number.value),
+      static_cast<std::int8_t>(sign * minutes.number.value),
+      static_cast<std::int8_t>(sign * seconds.number.value),
+  };
+}
+
+void append_to(Offset offset, TokenStream& out) {
+  push_ident(out, "unsafe");
+  push_group(out, Delimiter::Brace, [&](TokenStream& body) {
+    push_path(body, {"morvel", "UtcOffset", "__from_hms_unchecked"});
+    push_group(body, Delimiter::Parenthesis, [&](TokenStream& args) {
+      append_to(offset.hours, args);
+      push_punct(args, ',');
+      append_to(offset.minutes, args);
+      push_punct(args, ',');
+      append_to(offset.seconds, args);
+      push_punct(args, ',');
+    });
+  });
+}
+
+}  // namespace morvel_macros

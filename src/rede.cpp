@@ -1,0 +1,125 @@
+#include "src/rede.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "morvel_core/src/convert.hpp"
+#include "src/helpers/decimal.hpp"
+#include "src/helpers/input.hpp"
+#include "src/to_tokens.hpp"
+
+namespace morvel_macros {
+namespace {
+
+using morvel_core::Hour;
+using morvel_core::Minute;
+using morvel_core::Nanosecond;
+using morvel_core::Second;
+
+// The second as read, with its literal's text for the message about a negative one.
+struct SecondComponent {
+  SpannedNumber<double> number;
+  std::string text;
+};
+
+Result<SecondComponent> consume_second(TokenCursor& cursor) {
+  const TokenTree* next = cursor.peek();
+  std::string text = next != nullptr && next->literal() != nullptr ? next->literal()->text() : "";
+  auto second = consume_number<double>("second", cursor);
+  if (!second) return std::unexpected(second.error());
+  return SecondComponent{*second, std::move(text)};
+}
+
+// The hour on the 24-hour clock, widened so that `pm` on hours up to 255 keeps its true sum.
+int to_24_hour(std::uint8_t hour, std::optional<SpannedPeriod> period) {
+  if (!period) return hour;
+  if (period->period == Period::Am) return hour == 12 ? 0 : hour;
+  return hour == 12 ? 12 : hour + 12;
+}
+
+}  // namespace
+
+std::optional<SpannedPeriod> consume_period(TokenCursor& cursor) {
+  if (auto am = consume_any_ident({"am", "AM"}, cursor)) return SpannedPeriod{*am, Period::Am};
+  if (auto pm = consume_any_ident({"pm", "PM"}, cursor)) return SpannedPeriod{*pm, Period::Pm};
+  return std::nullopt;
+}
+
+// rede := hour period | hour ":" minute [ ":" second ] [ period ]
+Result<Rede> Rede::parse(TokenCursor& cursor) {
+  auto hour = consume_number<std::uint8_t>("hour", cursor);
+  if (!hour) return std::unexpected(hour.error());
+
+  SpannedNumber<std::uint8_t> minute{Span::mixed_site(), 0};
+  std::optional<SecondComponent> second;
+  std::optional<SpannedPeriod> period = consume_period(cursor);
+  if (!period) {
+    if (auto colon = consume_punct(':', cursor); !colon) return std::unexpected(colon.error());
+    auto read_minute = consume_number<std::uint8_t>("minute", cursor);
+    if (!read_minute) return std::unexpected(read_minute.error());
+    minute = *read_minute;
+    if (consume_punct(':', cursor)) {
+      auto read_second = consume_second(cursor);
+      if (!read_second) return std::unexpected(read_second.error());
+      second = std::move(*read_second);
+    }
+    period = consume_period(cursor);
+  }
+
+  // Every token has been read; now the checks, in order.
+  if (hour->value == 0 && period) {
+    return std::unexpected(InvalidComponent{"hour", "0", hour->span, period->span});
+  }
+  const int hour_24 = to_24_hour(hour->value, period);
+  if (hour_24 >= Hour::per_t<int>()) {
+    return std::unexpected(InvalidComponent{"hour", std::to_string(hour_24), hour->span,
+                                            period ? period->span : hour->span});
+  }
+  if (minute.value >= Minute::per_t<std::uint8_t>()) {
+    return std::unexpected(
+        InvalidComponent{"minute", std::to_string(minute.value), minute.span, minute.span});
+  }
+  const double seconds = second ? second->number.value : 0.0;
+  if (second) {
+    const Span span = second->number.span;
+    // Only a literal made by another macro can carry its own minus sign.
+    if (second->text.starts_with('-')) {
+      return std::unexpected(InvalidComponent{"second", second->text, span, span});
+    }
+    if (seconds >= Second::per_t<double>()) {
+      return std::unexpected(InvalidComponent{"second", format_shortest(seconds), span, span});
+    }
+  }
+
+  // seconds lies in [0, 60): its whole part fits, and its fraction gives at most 1e9
+  // nanoseconds after rounding, which is kept one below a whole second.
+  const double whole = std::trunc(seconds);
+  const double nanoseconds = std::round((seconds - whole) * Nanosecond::per_t<double>());
+  constexpr double kMaxNanosecond = Nanosecond::per_t<double>() - 1;
+  return Rede{
+      .hour = static_cast<std::uint8_t>(hour_24),
+      .minute = minute.value,
+      .second = static_cast<std::uint8_t>(whole),
+      .nanosecond = static_cast<std::uint32_t>(std::clamp(nanoseconds, 0.0, kMaxNanosecond)),
+  };
+}
+
+void append_to(Rede rede, TokenStream& out) {
+  push_ident(out, "unsafe");
+  push_group(out, Delimiter::Brace, [&](TokenStream& body) {
+    push_path(body, {"morvel", "Rede", "__from_hms_nanos_unchecked"});
+    push_group(body, Delimiter::Parenthesis, [&](TokenStream& args) {
+      append_to(rede.hour, args);
+      push_punct(args, ',');
+      append_to(rede.minute, args);
+      push_punct(args, ',');
+      append_to(rede.second, args);
+      push_punct(args, ',');
+      append_to(rede.nanosecond, args);
+      push_punct(args, ',');
+    });
+  });
+}
+
+}  // namespace morvel_macros

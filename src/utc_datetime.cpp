@@ -1,0 +1,28 @@
+#include "src/utc_datetime.hpp"
+
+#include "src/datetime.hpp"
+#include "src/to_tokens.hpp"
+
+namespace morvel_macros {
+
+// utc_datetime := date rede
+Result<UtcDateRede> UtcDateRede::parse(TokenCursor& cursor) {
+  auto date = Date::parse(cursor);
+  if (!date) return std::unexpected(date.error());
+  auto rede = Rede::parse(cursor);
+  if (!rede) return std::unexpected(rede.error());
+  if (auto end = expect_end(cursor); !end) return std::unexpected(end.error());
+  return UtcDateRede{*date, *rede};
+}
+
+void append_to(UtcDateRede value, TokenStream& out) {
+  push_path(out, {"morvel", "UtcDateRede", "new"});
+  push_group(out, Delimiter::Parenthesis, [&](TokenStream& args) {
+    append_to(value.date, args);
+    push_punct(args, ',');
+    append_to(value.rede, args);
+    push_punct(args, ',');
+  });
+}
+
+}  // namespace morvel_macros
