@@ -1,0 +1,84 @@
+#include "tests/unit/support/expand.hpp"
+
+#include <algorithm>
+
+#include "src/internal_error.hpp"
+#include "src/lib.hpp"
+#include "src/proc_macro/printer.hpp"
+#include "src/proc_macro/source_lexer.hpp"
+
+namespace morvel_macros::testing {
+namespace {
+
+using proc_macro::ByteRange;
+using proc_macro::SourceSpans;
+using proc_macro::Span;
+using proc_macro::TokenStream;
+
+// The message of a `::core::compile_error!("...")` output: the text of its one string
+// literal, with the escapes that `Literal::string` writes undone.
+std::string unescape_message(std::string_view literal) {
+  std::string message;
+  literal = literal.substr(1, literal.size() - 2);
+  for (std::size_t i = 0; i < literal.size(); ++i) {
+    if (literal[i] != '\\') {
+      message += literal[i];
+      continue;
+    }
+    switch (literal[++i]) {
+      case 'n': message += '\n'; break;
+      case 'r': message += '\r'; break;
+      case 't': message += '\t'; break;
+      case '0': message += '\0'; break;
+      case 'u': {
+        const std::size_t close = literal.find('}', i);
+        message += static_cast<char>(std::stoi(std::string(literal.substr(i + 2, close - i - 2)),
+                                               nullptr, 16));
+        i = close;
+        break;
+      }
+      default: message += literal[i]; break;
+    }
+  }
+  return message;
+}
+
+bool is_compile_error(const TokenStream& out) {
+  if (out.size() != 8) return false;
+  const auto* name = out.trees()[5].ident();
+  return name != nullptr && name->text() == "compile_error";
+}
+
+std::string covered_text(std::string_view input, const SourceSpans& spans, Span start, Span end) {
+  if (!start.is_host() || !end.is_host()) return "<invocation>";
+  const ByteRange from = spans.range(start);
+  const ByteRange to = spans.range(end);
+  return std::string(input.substr(from.begin, to.end - from.begin));
+}
+
+}  // namespace
+
+Outcome expand(std::string_view name, std::string_view input) {
+  SourceSpans spans;
+  auto tokens = proc_macro::lex(input, spans);
+  if (!tokens) return {false, "lex error: " + tokens.error().message, ""};
+
+  const auto macros = macro_table();
+  const auto entry = std::ranges::find(macros, name, &MacroEntry::name);
+  if (entry == macros.end()) return {false, "no macro named " + std::string(name), ""};
+
+  TokenStream out;
+  try {
+    out = entry->expand(std::move(*tokens));
+  } catch (const InternalError& error) {
+    return {false, "internal error: " + error.text(), "<invocation>"};
+  }
+  if (!is_compile_error(out)) return {true, proc_macro::print(out), ""};
+
+  const auto& argument = *out.trees()[7].group();
+  const auto& literal = *argument.stream().trees()[0].literal();
+  return {false, unescape_message(literal.text()),
+          covered_text(input, spans, out.trees()[0].span(), out.trees()[7].span())};
+}
+
+}  // namespace morvel_macros::testing
