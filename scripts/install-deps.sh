@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, whatever the build and the tests need and this machine lacks.
+set -euo pipefail
+
+needed=()
+have() { command -v "$1" >/dev/null 2>&1; }
+have_package() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+have cmake || needed+=(cmake)
+have ninja || needed+=(ninja-build)
+have g++ || needed+=(g++)
+have_package libgtest-dev || needed+=(libgtest-dev libgmock-dev)
+have_package libbenchmark-dev || needed+=(libbenchmark-dev)
+
+if ((${#needed[@]})); then
+  echo "installing: ${needed[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" = 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${needed[@]}"
+fi
+
+if ! have cargo || ! have rustc; then
+  echo "error: the end-to-end tests need Rust (cargo and rustc) on PATH" >&2
+  exit 1
+fi
