@@ -34,11 +34,12 @@ class TokenStream {
   TokenStream() = default;
   explicit TokenStream(std::vector<TokenTree> trees);
 
-  bool empty() const { return trees_.empty(); }
-  std::size_t size() const { return trees_.size(); }
-  std::span<const TokenTree> trees() const { return trees_; }
-  auto begin() const { return trees_.begin(); }
-  auto end() const { return trees_.end(); }
+  // Defined below TokenTree, which must be complete for them.
+  bool empty() const;
+  std::size_t size() const;
+  std::span<const TokenTree> trees() const;
+  std::vector<TokenTree>::const_iterator begin() const;
+  std::vector<TokenTree>::const_iterator end() const;
 
   /// Appends one tree at the end.
   void push(TokenTree tree);
@@ -46,7 +47,7 @@ class TokenStream {
   void extend(TokenStream other);
 
   /// Gives the trees up, in order.
-  std::vector<TokenTree> into_trees() && { return std::move(trees_); }
+  std::vector<TokenTree> into_trees() &&;
 
  private:
   std::vector<TokenTree> trees_;
@@ -60,7 +61,7 @@ class Group {
 
   Delimiter delimiter() const { return delimiter_; }
   const TokenStream& stream() const { return stream_; }
-  TokenStream into_stream() && { return std::move(stream_); }
+  TokenStream into_stream() &&;
   /// The span of the delimiters (the whole group).
   Span span() const { return span_; }
   void set_span(Span span) { span_ = span; }
@@ -166,5 +167,13 @@ class TokenTree {
  private:
   Variant value_;
 };
+
+inline bool TokenStream::empty() const { return trees_.empty(); }
+inline std::size_t TokenStream::size() const { return trees_.size(); }
+inline std::span<const TokenTree> TokenStream::trees() const { return trees_; }
+inline std::vector<TokenTree>::const_iterator TokenStream::begin() const { return trees_.begin(); }
+inline std::vector<TokenTree>::const_iterator TokenStream::end() const { return trees_.end(); }
+inline std::vector<TokenTree> TokenStream::into_trees() && { return std::move(trees_); }
+inline TokenStream Group::into_stream() && { return std::move(stream_); }
 
 }  // namespace morvel_macros::proc_macro
