@@ -34,6 +34,11 @@ struct LexError {
   ByteRange range;
 };
 
+/// The most groups that may be open at once. The lexer itself does not recurse, but every
+/// later walk over the trees (printing, expanding, dropping) does, so deeper nesting is a
+/// `LexError` at the opening delimiter that goes past it.
+inline constexpr std::size_t kMaxGroupDepth = 1024;
+
 /// Turns Rust source text into token trees as the compiler's lexer does: identifiers (raw
 /// ones keep `r#`), lifetimes, punctuation with its spacing, every literal form kept as
 /// written, nested groups; comments and whitespace dropped. Every tree's span is registered

@@ -1,0 +1,281 @@
+#include <string>
+
+#include "src/proc_macro/literal_lexer.hpp"
+
+namespace morvel_macros::proc_macro::detail {
+namespace {
+
+constexpr std::size_t kMaxRawHashes = 255;
+constexpr std::string_view kNulInCString = "null characters in C string literals are not supported";
+
+bool is_hex_digit(char32_t c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+std::uint32_t hex_value(char32_t c) {
+  if (c <= '9') return c - '0';
+  return (c | 0x20) - 'a' + 10;
+}
+
+// What each quoted form admits.
+struct Rules {
+  bool single_quoted;  // one character between `'` quotes
+  bool bytes;          // ASCII characters only, `\x` up to 0xFF, no `\u`
+  bool c_string;       // `\x` up to 0xFF, `\u`, but no NUL
+  std::string_view unterminated;
+};
+
+Rules rules_of(QuotedKind kind) {
+  switch (kind) {
+    case QuotedKind::Char:
+      return {true, false, false, "unterminated character literal"};
+    case QuotedKind::Byte:
+      return {true, true, false, "unterminated byte constant"};
+    case QuotedKind::Str:
+      return {false, false, false, "unterminated double quote string"};
+    case QuotedKind::ByteStr:
+      return {false, true, false, "unterminated double quote byte string"};
+    case QuotedKind::CStr:
+      return {false, false, true, "unterminated C string"};
+  }
+  return {false, false, false, ""};
+}
+
+// Finds the closing `'`, the cursor past the opening one. Like the compiler, it gives up at
+// a `/` or a line end, so that an unclosed quote does not swallow the rest of the file.
+bool scan_single_quoted(SourceCursor& cursor) {
+  if (cursor.peek(1) == '\'' && cursor.peek() != '\\') {
+    cursor.bump();
+    cursor.bump();
+    return true;
+  }
+  for (;;) {
+    const char32_t c = cursor.peek();
+    if (c == '\'') {
+      cursor.bump();
+      return true;
+    }
+    if (cursor.at_end() || c == '/' || (c == '\n' && cursor.peek(1) != '\'')) return false;
+    cursor.bump();
+    if (c == '\\') cursor.bump();
+  }
+}
+
+// Finds the closing `"`, the cursor past the opening one.
+bool scan_double_quoted(SourceCursor& cursor) {
+  for (;;) {
+    const char32_t c = cursor.bump();
+    if (c == SourceCursor::kEnd) return false;
+    if (c == '"') return true;
+    if (c == '\\' && (cursor.peek() == '\\' || cursor.peek() == '"')) cursor.bump();
+  }
+}
+
+// unicode_escape := "{" hex_digit { hex_digit | "_" } "}", at most six digits, the cursor
+// past the `\u`.
+std::expected<void, LexError> check_unicode_escape(SourceCursor& cursor, const Rules& rules,
+                                                   std::size_t escape_begin) {
+  if (!cursor.eat('{')) {
+    return lex_error("incorrect unicode escape sequence", escape_begin, cursor.pos());
+  }
+  std::uint32_t value = 0;
+  std::size_t digits = 0;
+  for (;;) {
+    const std::size_t at = cursor.pos();
+    const char32_t c = cursor.bump();
+    if (c == SourceCursor::kEnd) {
+      return lex_error("unterminated unicode escape", escape_begin, cursor.pos());
+    }
+    if (c == '_' && digits == 0) {
+      return lex_error("invalid start of unicode escape: `_`", at, cursor.pos());
+    }
+    if (c == '_') continue;
+    if (c == '}') {
+      if (digits == 0) return lex_error("empty unicode escape", escape_begin, cursor.pos());
+      if (digits > 6) return lex_error("overlong unicode escape", escape_begin, cursor.pos());
+      if (rules.bytes)
+        return lex_error("unicode escape in byte string", escape_begin, cursor.pos());
+      if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        return lex_error("invalid unicode character escape", escape_begin, cursor.pos());
+      }
+      if (rules.c_string && value == 0) {
+        return lex_error(std::string(kNulInCString), escape_begin, cursor.pos());
+      }
+      return {};
+    }
+    if (!is_hex_digit(c)) {
+      return lex_error("invalid character in unicode escape: `" + describe_char(c) + "`", at,
+                       cursor.pos());
+    }
+    // Past six digits the escape is already overlong; the value no longer matters.
+    if (++digits <= 6) value = value * 16 + hex_value(c);
+  }
+}
+
+// hex_escape := hex_digit hex_digit, the cursor past the `\x`.
+std::expected<void, LexError> check_hex_escape(SourceCursor& cursor, const Rules& rules,
+                                               std::size_t escape_begin) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < 2; ++i) {
+    const std::size_t at = cursor.pos();
+    const char32_t c = cursor.bump();
+    if (c == SourceCursor::kEnd) {
+      return lex_error("numeric character escape is too short", escape_begin, cursor.pos());
+    }
+    if (!is_hex_digit(c)) {
+      return lex_error("invalid character in numeric character escape: `" + describe_char(c) + "`",
+                       at, cursor.pos());
+    }
+    value = value * 16 + hex_value(c);
+  }
+  if (value > 0x7F && !rules.bytes && !rules.c_string) {
+    return lex_error("out of range hex escape", escape_begin, cursor.pos());
+  }
+  if (value == 0 && rules.c_string) {
+    return lex_error(std::string(kNulInCString), escape_begin, cursor.pos());
+  }
+  return {};
+}
+
+// escape := "\" ( "n" | "r" | "t" | "\" | "0" | "'" | '"' | "x" hex_escape | "u" unicode_escape ),
+// the cursor past the backslash.
+std::expected<void, LexError> check_escape(SourceCursor& cursor, const Rules& rules,
+                                           std::size_t escape_begin) {
+  const char32_t c = cursor.bump();
+  switch (c) {
+    case 'n':
+    case 'r':
+    case 't':
+    case '\\':
+    case '\'':
+    case '"':
+      return {};
+    case '0':
+      if (rules.c_string) return lex_error(std::string(kNulInCString), escape_begin, cursor.pos());
+      return {};
+    case 'x':
+      return check_hex_escape(cursor, rules, escape_begin);
+    case 'u':
+      return check_unicode_escape(cursor, rules, escape_begin);
+    case SourceCursor::kEnd:
+      return lex_error("invalid trailing slash in literal", escape_begin, cursor.pos());
+    default:
+      return lex_error("unknown character escape: `" + describe_char(c) + "`", escape_begin,
+                       cursor.pos());
+  }
+}
+
+bool is_line_end(const SourceCursor& cursor) {
+  return cursor.peek() == '\n' || (cursor.peek() == '\r' && cursor.peek(1) == '\n');
+}
+
+// A carriage return is only allowed as the first half of a CRLF line end.
+bool is_bare_cr(char32_t c, const SourceCursor& after) { return c == '\r' && after.peek() != '\n'; }
+
+// Checks one character or escape of the literal's contents, the cursor at it.
+std::expected<void, LexError> check_unit(SourceCursor& cursor, const Rules& rules) {
+  const std::size_t at = cursor.pos();
+  const char32_t c = cursor.bump();
+  if (c == '\\') {
+    // A backslash at a line end in a string continues the line: the line end and the
+    // indentation after it are not part of the string.
+    if (!rules.single_quoted && is_line_end(cursor)) {
+      cursor.bump_while([](char32_t w) { return w == ' ' || w == '\t' || w == '\n' || w == '\r'; });
+      return {};
+    }
+    return check_escape(cursor, rules, at);
+  }
+  if (rules.single_quoted && (c == '\n' || c == '\t' || c == '\r' || c == '\'')) {
+    return lex_error(std::string(rules.bytes ? "byte" : "character") +
+                         " constant must be escaped: `" + describe_char(c) + "`",
+                     at, cursor.pos());
+  }
+  if (is_bare_cr(c, cursor)) {
+    return lex_error("bare CR not allowed in string, use \\r instead", at, cursor.pos());
+  }
+  if (rules.bytes && c >= 0x80) {
+    return lex_error(rules.single_quoted ? "non-ASCII character in byte literal"
+                                         : "non-ASCII character in byte string literal",
+                     at, cursor.pos());
+  }
+  if (rules.c_string && c == 0) return lex_error(std::string(kNulInCString), at, cursor.pos());
+  return {};
+}
+
+}  // namespace
+
+std::expected<void, LexError> lex_quoted(SourceCursor& cursor, QuotedKind kind, std::size_t begin) {
+  const Rules rules = rules_of(kind);
+  cursor.bump();
+  const std::size_t content_begin = cursor.pos();
+  if (!(rules.single_quoted ? scan_single_quoted(cursor) : scan_double_quoted(cursor))) {
+    // An unclosed string runs to the end of the text, as the compiler shows it.
+    return lex_error(std::string(rules.unterminated), begin,
+                     rules.single_quoted ? cursor.pos() : cursor.text().size());
+  }
+  const std::size_t content_end = cursor.pos() - 1;
+
+  SourceCursor content(cursor.text().substr(0, content_end), content_begin);
+  if (rules.single_quoted) {
+    if (content.at_end()) return lex_error("empty character literal", begin, cursor.pos());
+    if (auto checked = check_unit(content, rules); !checked) return checked;
+    if (!content.at_end()) {
+      return lex_error("character literal may only contain one codepoint", begin, cursor.pos());
+    }
+  } else {
+    while (!content.at_end()) {
+      if (auto checked = check_unit(content, rules); !checked) return checked;
+    }
+  }
+  eat_literal_suffix(cursor);
+  return {};
+}
+
+// raw_string := { "#" } '"' { any } '"' { "#" }, as many `#` at the end as at the start.
+std::expected<void, LexError> lex_raw_string(SourceCursor& cursor, RawKind kind,
+                                             std::size_t begin) {
+  const std::size_t hashes_begin = cursor.pos();
+  cursor.bump_while([](char32_t c) { return c == '#'; });
+  const std::size_t hashes = cursor.pos() - hashes_begin;
+  if (hashes > kMaxRawHashes) {
+    return lex_error(
+        "too many `#` symbols: raw strings may be delimited by up to 255 `#` "
+        "symbols, but found " +
+            std::to_string(hashes),
+        begin, cursor.pos());
+  }
+  if (cursor.at_end()) return lex_error("unterminated raw string", begin, cursor.pos());
+  if (cursor.peek() != '"') {
+    const std::size_t at = cursor.pos();
+    const char32_t c = cursor.bump();
+    return lex_error("found invalid character; only `#` is allowed in raw string delimitation: " +
+                         describe_char(c),
+                     at, cursor.pos());
+  }
+  cursor.bump();
+  const std::size_t opening_end = cursor.pos();
+  const std::string closing = '"' + std::string(hashes, '#');
+  const std::size_t closing_at = cursor.text().find(closing, opening_end);
+  if (closing_at == std::string_view::npos) {
+    return lex_error("unterminated raw string", begin, opening_end);
+  }
+
+  SourceCursor content(cursor.text().substr(0, closing_at), opening_end);
+  while (!content.at_end()) {
+    const std::size_t at = content.pos();
+    const char32_t c = content.bump();
+    if (is_bare_cr(c, content))
+      return lex_error("bare CR not allowed in raw string", at, content.pos());
+    if (kind == RawKind::ByteStr && c >= 0x80) {
+      return lex_error("non-ASCII character in raw byte string literal", at, content.pos());
+    }
+    if (kind == RawKind::CStr && c == 0) {
+      return lex_error(std::string(kNulInCString), at, content.pos());
+    }
+  }
+  cursor = SourceCursor(cursor.text(), closing_at + closing.size());
+  eat_literal_suffix(cursor);
+  return {};
+}
+
+}  // namespace morvel_macros::proc_macro::detail

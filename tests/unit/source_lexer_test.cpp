@@ -1,0 +1,301 @@
+#include "src/proc_macro/source_lexer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace morvel_macros::proc_macro {
+namespace {
+
+// A tree in a form that shows everything the lexer decides: `Ident(a)`, `Literal(1u8)`,
+// `Punct(+)` (alone) or `Punct(+ joint)`, and a group as its delimiters around its trees.
+std::string describe(const TokenStream& stream);
+
+std::string describe(const TokenTree& tree) {
+  if (const Ident* ident = tree.ident()) return "Ident(" + ident->text() + ")";
+  if (const Literal* literal = tree.literal()) return "Literal(" + literal->text() + ")";
+  if (const Punct* punct = tree.punct()) {
+    return std::string("Punct(") + punct->as_char() +
+           (punct->spacing() == Spacing::Joint ? " joint)" : ")");
+  }
+  const Group& group = *tree.group();
+  const std::string inner = group.stream().empty() ? " " : " " + describe(group.stream()) + " ";
+  switch (group.delimiter()) {
+    case Delimiter::Parenthesis:
+      return "(" + inner + ")";
+    case Delimiter::Bracket:
+      return "[" + inner + "]";
+    case Delimiter::Brace:
+      return "{" + inner + "}";
+    case Delimiter::None:
+      return "<" + inner + ">";
+  }
+  return "";
+}
+
+std::string describe(const TokenStream& stream) {
+  std::string out;
+  for (const TokenTree& tree : stream) {
+    if (!out.empty()) out += ' ';
+    out += describe(tree);
+  }
+  return out;
+}
+
+void ok(std::string_view source, std::string_view trees) {
+  SCOPED_TRACE(source);
+  SourceSpans spans;
+  auto lexed = lex(source, spans);
+  ASSERT_TRUE(lexed) << lexed.error().message;
+  EXPECT_EQ(describe(*lexed), trees);
+}
+
+// `covered` is the source text of the error's range.
+void fail(std::string_view source, std::string_view message, std::string_view covered) {
+  SCOPED_TRACE(source);
+  SourceSpans spans;
+  auto lexed = lex(source, spans);
+  ASSERT_FALSE(lexed) << describe(*lexed);
+  EXPECT_EQ(lexed.error().message, message);
+  const ByteRange range = lexed.error().range;
+  EXPECT_EQ(source.substr(range.begin, range.end - range.begin), covered);
+}
+
+// The source text every tree's span covers, in tree order, a group before its contents.
+void collect_covered(const TokenStream& stream, const SourceSpans& spans, std::string_view source,
+                     std::size_t base_offset, std::vector<std::string>& out) {
+  for (const TokenTree& tree : stream) {
+    const ByteRange range = spans.range(tree.span());
+    out.emplace_back(source.substr(range.begin - base_offset, range.end - range.begin));
+    if (const Group* group = tree.group()) {
+      collect_covered(group->stream(), spans, source, base_offset, out);
+    }
+  }
+}
+
+std::vector<std::string> covered_by_trees(std::string_view source, std::size_t base_offset = 0) {
+  SourceSpans spans;
+  auto lexed = lex(source, spans, base_offset);
+  EXPECT_TRUE(lexed) << lexed.error().message;
+  std::vector<std::string> out;
+  if (lexed) collect_covered(*lexed, spans, source, base_offset, out);
+  return out;
+}
+
+TEST(SourceLexer, Identifiers) {
+  ok("a _ _a a1 self", "Ident(a) Ident(_) Ident(_a) Ident(a1) Ident(self)");
+  ok("r#fn r#a", "Ident(r#fn) Ident(r#a)");
+  ok("naïve 日本 Δx _é", "Ident(naïve) Ident(日本) Ident(Δx) Ident(_é)");
+  // A combining mark continues an identifier but cannot start one.
+  ok("e\u0301", "Ident(e\u0301)");
+  fail("\u0301e", "unknown start of token: \\u{301}", "\u0301");
+  fail("r#crate", "`crate` cannot be a raw identifier", "r#crate");
+  fail("r#_", "`_` cannot be a raw identifier", "r#_");
+  fail("a foo\"bar\"", "prefix `foo` is unknown", "foo");
+  fail("x#", "prefix `x` is unknown", "x");
+  fail("bx'a'", "prefix `bx` is unknown", "bx");
+}
+
+TEST(SourceLexer, Lifetimes) {
+  ok("'a", "Punct(' joint) Ident(a)");
+  ok("&'static str", "Punct(&) Punct(' joint) Ident(static) Ident(str)");
+  ok("'r#fn", "Punct(' joint) Ident(r#fn)");
+  ok("<'a>", "Punct(<) Punct(' joint) Ident(a) Punct(>)");
+  // The quote of a lifetime is no punctuation that a punct before it joins.
+  ok("+'a", "Punct(+) Punct(' joint) Ident(a)");
+  fail("'1a", "lifetimes cannot start with a number", "'1a");
+}
+
+TEST(SourceLexer, PunctuationSpacing) {
+  ok("a += 1", "Ident(a) Punct(+ joint) Punct(=) Literal(1)");
+  ok("+ =", "Punct(+) Punct(=)");
+  ok("::a::b", "Punct(: joint) Punct(:) Ident(a) Punct(: joint) Punct(:) Ident(b)");
+  ok("..=", "Punct(. joint) Punct(. joint) Punct(=)");
+  ok("=> -> <<=",
+     "Punct(= joint) Punct(>) Punct(- joint) Punct(>) Punct(< joint) Punct(< joint) Punct(=)");
+  ok("$x #! @ ~ ? % ^ | ;,",
+     "Punct($) Ident(x) Punct(# joint) Punct(!) Punct(@) Punct(~) Punct(?) Punct(%) Punct(^) "
+     "Punct(|) Punct(; joint) Punct(,)");
+  // A punct before a group, a literal or an identifier is alone.
+  ok("!(a)-1", "Punct(!) ( Ident(a) ) Punct(-) Literal(1)");
+  // A comment between two puncts separates them.
+  ok("-/**/= -//c\n=", "Punct(-) Punct(=) Punct(-) Punct(=)");
+  ok("a/b", "Ident(a) Punct(/) Ident(b)");
+}
+
+TEST(SourceLexer, NumberLiterals) {
+  ok("0 1_000 0x1F_u8 0o17 0b1010_i64 1u32",
+     "Literal(0) Literal(1_000) Literal(0x1F_u8) Literal(0o17) Literal(0b1010_i64) Literal(1u32)");
+  ok("1.0e-5f64 2.5E+3 1e10 1_f32 0.5",
+     "Literal(1.0e-5f64) Literal(2.5E+3) Literal(1e10) Literal(1_f32) Literal(0.5)");
+  ok("2.5E-3_f32", "Literal(2.5E-3_f32)");
+  // `1.` is a float, but a `.` before another `.` or an identifier is punctuation.
+  ok("1.", "Literal(1.)");
+  ok("1. + 2", "Literal(1.) Punct(+) Literal(2)");
+  ok("1.foo", "Literal(1) Punct(.) Ident(foo)");
+  ok("1..2", "Literal(1) Punct(. joint) Punct(.) Literal(2)");
+  ok("x.0.1", "Ident(x) Punct(.) Literal(0.1)");
+  ok("1.0.0", "Literal(1.0) Punct(.) Literal(0)");
+  ok("0x1e5", "Literal(0x1e5)");
+  // A suffix is any identifier: the compiler checks it only where the literal is used.
+  ok("1foo 0b1f32", "Literal(1foo) Literal(0b1f32)");
+  fail("0x", "no valid digits found for number", "0x");
+  fail("0b_u8", "no valid digits found for number", "0b_u8");
+  fail("0b102", "invalid digit for a base 2 literal", "2");
+  fail("0o178", "invalid digit for a base 8 literal", "8");
+  fail("1e", "expected at least one digit in exponent", "1e");
+  fail("1.5e+f32", "expected at least one digit in exponent", "1.5e+f32");
+  fail("0x1.5", "hexadecimal float literal is not supported", "0x1.5");
+  fail("0b1e3", "binary float literal is not supported", "0b1e3");
+  fail("0o7.0", "octal float literal is not supported", "0o7.0");
+}
+
+TEST(SourceLexer, CharacterAndByteLiterals) {
+  ok("'a' '\\n' '\\'' '\"' '\\u{1F600}' '字' '\\x7f'",
+     "Literal('a') Literal('\\n') Literal('\\'') Literal('\"') Literal('\\u{1F600}') "
+     "Literal('字') Literal('\\x7f')");
+  ok("b'a' b'\\xFF' b'\\0' 'a'suffix",
+     "Literal(b'a') Literal(b'\\xFF') Literal(b'\\0') Literal('a'suffix)");
+  ok("'/'", "Literal('/')");
+  fail("''", "empty character literal", "''");
+  fail("'ab'", "character literal may only contain one codepoint", "'ab'");
+  fail("'\\na'", "character literal may only contain one codepoint", "'\\na'");
+  // `'a` is a lifetime; what follows it is lexed on its own.
+  fail("'a\\q'", "unknown start of token: \\", "\\");
+  fail("'\t'", "character constant must be escaped: `\\t`", "\t");
+  fail("'''", "character constant must be escaped: `'`", "'");
+  fail("b'\n'", "byte constant must be escaped: `\\n`", "\n");
+  fail("'\\q'", "unknown character escape: `q`", "\\q");
+  fail("'\\x80'", "out of range hex escape", "\\x80");
+  fail("b'é'", "non-ASCII character in byte literal", "é");
+  fail("b'\\u{41}'", "unicode escape in byte string", "\\u{41}");
+  // An unclosed quote stops at a line end, as the compiler's does.
+  fail("' x\ny", "unterminated character literal", "' x");
+  fail("b'a", "unterminated byte constant", "b'a");
+}
+
+TEST(SourceLexer, StringLiterals) {
+  ok("\"a\\\"b\" \"\\x7F\\t\\0\\\\\" \"é\"suffix",
+     "Literal(\"a\\\"b\") Literal(\"\\x7F\\t\\0\\\\\") Literal(\"é\"suffix)");
+  ok("\"\\u{1F600} \\u{1_F6_00} \\u{0}\"", "Literal(\"\\u{1F600} \\u{1_F6_00} \\u{0}\")");
+  // A line continuation, and a CRLF line end inside the string.
+  ok("\"a\\\n    b\" \"a\r\nb\"", "Literal(\"a\\\n    b\") Literal(\"a\r\nb\")");
+  ok("b\"\\xFF\\x00\" c\"\\xFF\\u{1F600}\"",
+     "Literal(b\"\\xFF\\x00\") Literal(c\"\\xFF\\u{1F600}\")");
+  fail("\"abc", "unterminated double quote string", "\"abc");
+  fail("f(\"abc)\n", "unterminated double quote string", "\"abc)\n");
+  fail("\"a\\\"", "unterminated double quote string", "\"a\\\"");
+  fail("b\"abc", "unterminated double quote byte string", "b\"abc");
+  fail("c\"abc", "unterminated C string", "c\"abc");
+  fail("\"\\q\"", "unknown character escape: `q`", "\\q");
+  fail("\"\\\r\"", "unknown character escape: `\\r`", "\\\r");
+  fail("\"\\x80\"", "out of range hex escape", "\\x80");
+  fail("\"\\x4\"", "numeric character escape is too short", "\\x4");
+  fail("\"\\xg0\"", "invalid character in numeric character escape: `g`", "g");
+  fail("\"\\u1234\"", "incorrect unicode escape sequence", "\\u");
+  fail("\"\\u{}\"", "empty unicode escape", "\\u{}");
+  fail("\"\\u{_1}\"", "invalid start of unicode escape: `_`", "_");
+  fail("\"\\u{12\"", "unterminated unicode escape", "\\u{12");
+  fail("\"\\u{12g}\"", "invalid character in unicode escape: `g`", "g");
+  fail("\"\\u{1234567}\"", "overlong unicode escape", "\\u{1234567}");
+  fail("\"\\u{110000}\"", "invalid unicode character escape", "\\u{110000}");
+  fail("\"\\u{D800}\"", "invalid unicode character escape", "\\u{D800}");
+  fail("b\"\\u{41}\"", "unicode escape in byte string", "\\u{41}");
+  fail("\"a\rb\"", "bare CR not allowed in string, use \\r instead", "\r");
+  fail("b\"é\"", "non-ASCII character in byte string literal", "é");
+  fail("c\"a\\0\"", "null characters in C string literals are not supported", "\\0");
+  fail("c\"\\x00\"", "null characters in C string literals are not supported", "\\x00");
+  fail("c\"\\u{0}\"", "null characters in C string literals are not supported", "\\u{0}");
+  fail(std::string_view("c\"\0\"", 4), "null characters in C string literals are not supported",
+       std::string_view("\0", 1));
+  // The end is found before the escapes are checked, so an unclosed string reports that.
+  fail("\"\\q", "unterminated double quote string", "\"\\q");
+}
+
+TEST(SourceLexer, RawStringLiterals) {
+  ok("r\"a\\b\" r#\"say \"hi\"\"# r##\"a\"#b\"##",
+     "Literal(r\"a\\b\") Literal(r#\"say \"hi\"\"#) Literal(r##\"a\"#b\"##)");
+  ok("br\"\\x\" cr#\"é\"#s", "Literal(br\"\\x\") Literal(cr#\"é\"#s)");
+  // More closing marks than opening ones: the rest is punctuation.
+  ok("r#\"a\"##", "Literal(r#\"a\"#) Punct(#)");
+  ok("r#\"\"#", "Literal(r#\"\"#)");
+  fail("r#\"abc\"", "unterminated raw string", "r#\"");
+  fail("br##\"a\"#", "unterminated raw string", "br##\"");
+  fail("r##x\"\"##", "found invalid character; only `#` is allowed in raw string delimitation: x",
+       "x");
+  fail("r\"a\rb\"", "bare CR not allowed in raw string", "\r");
+  fail("br\"é\"", "non-ASCII character in raw byte string literal", "é");
+  fail(std::string_view("cr\"\0\"", 5), "null characters in C string literals are not supported",
+       std::string_view("\0", 1));
+  const std::string hashes(256, '#');
+  fail("r" + hashes + "\"a\"" + hashes,
+       "too many `#` symbols: raw strings may be delimited by up to 255 `#` symbols, but found 256",
+       "r" + hashes);
+  ok("r" + hashes.substr(1) + "\"a\"" + hashes.substr(1),
+     "Literal(r" + hashes.substr(1) + "\"a\"" + hashes.substr(1) + ")");
+}
+
+TEST(SourceLexer, Comments) {
+  ok("a // b\nc /* d /* e */ f */ g", "Ident(a) Ident(c) Ident(g)");
+  ok("//// not doc\n/**/ /*** not doc */ a", "Ident(a)");
+  ok("/// x", "Punct(#) [ Ident(doc) Punct(=) Literal(\" x\") ]");
+  ok("//! x\r\n", "Punct(#) Punct(!) [ Ident(doc) Punct(=) Literal(\" x\") ]");
+  ok("/** a\n b */", "Punct(#) [ Ident(doc) Punct(=) Literal(\" a\\n b \") ]");
+  ok("/*! a */", "Punct(#) Punct(!) [ Ident(doc) Punct(=) Literal(\" a \") ]");
+  ok("///don't \"q\" \\", "Punct(#) [ Ident(doc) Punct(=) Literal(\"don\\'t \\\"q\\\" \\\\\") ]");
+  fail("a /* b", "unterminated block comment", "/* b");
+  fail("/* /* */", "unterminated block comment", "/* /* */");
+  fail("/** b", "unterminated block doc-comment", "/** b");
+  fail("/// a\rb\n", "bare CR not allowed in doc-comment", "\r");
+  fail("/** a\rb */", "bare CR not allowed in block doc-comment", "\r");
+}
+
+TEST(SourceLexer, Groups) {
+  ok("f(a, [b], {c})", "Ident(f) ( Ident(a) Punct(,) [ Ident(b) ] Punct(,) { Ident(c) } )");
+  ok("() [[]] {}", "( ) [ [ ] ] { }");
+  fail("a)", "unexpected closing delimiter: `)`", ")");
+  fail("(a]", "mismatched closing delimiter: `]`", "]");
+  fail("{(})", "mismatched closing delimiter: `}`", "}");
+  fail("f(a, [b)", "mismatched closing delimiter: `)`", ")");
+  fail("f(a, (b)", "unclosed delimiter", "(");
+}
+
+TEST(SourceLexer, NestingIsBounded) {
+  const std::string deepest = std::string(kMaxGroupDepth, '[') + std::string(kMaxGroupDepth, ']');
+  SourceSpans spans;
+  EXPECT_TRUE(lex(deepest, spans));
+  const std::string source =
+      std::string(kMaxGroupDepth, '(') + "[x]" + std::string(kMaxGroupDepth, ')');
+  fail(source, "too many nested delimiters: at most 1024 may be open at once", "[");
+}
+
+TEST(SourceLexer, WhitespaceAndStrayCharacters) {
+  ok("\xEF\xBB\xBF a\t\r\n\f\v\u0085\u200E\u2029b", "Ident(a) Ident(b)");
+  fail("a \\ b", "unknown start of token: \\", "\\");
+  fail("a ` b", "unknown start of token: `", "`");
+  fail("x €", "unknown start of token: \\u{20ac}", "€");
+  fail("a \x01", "unknown start of token: \\u{1}", "\x01");
+  fail("a \xEF\xBB\xBF", "unknown start of token: \\u{feff}", "\xEF\xBB\xBF");
+  fail("a \xFF b", "stream did not contain valid UTF-8", "\xFF");
+  fail("\xC0\x80", "stream did not contain valid UTF-8", "\xC0");
+  fail("\xED\xA0\x80", "stream did not contain valid UTF-8", "\xED");
+}
+
+TEST(SourceLexer, SpansCoverTheSource) {
+  EXPECT_EQ(covered_by_trees("f(x, 'a) b\"q\" /// d"),
+            (std::vector<std::string>{"f", "(x, 'a)", "x", ",", "'", "a", "b\"q\"", "/// d",
+                                      "/// d", "/// d", "/// d", "/// d"}));
+  // Text taken from the middle of a file: spans are offsets into the file.
+  EXPECT_EQ(covered_by_trees("12:60", 40), (std::vector<std::string>{"12", ":", "60"}));
+  SourceSpans spans;
+  auto lexed = lex("12:60", spans, 40);
+  ASSERT_TRUE(lexed);
+  EXPECT_EQ(spans.range(lexed->trees()[2].span()), (ByteRange{43, 45}));
+  auto error = lex("1 )", spans, 40);
+  ASSERT_FALSE(error);
+  EXPECT_EQ(error.error().range, (ByteRange{42, 43}));
+}
+
+}  // namespace
+}  // namespace morvel_macros::proc_macro
