@@ -102,8 +102,10 @@ class Printer {
         i + 1 < trees.size() && trees[i + 1].group() != nullptr) {
       return false;
     }
-    // `::` runs into the name before it, but not into a keyword: `use ::morvel`, `a::b`.
+    // `::` runs into the name before it, but not into a keyword: `use ::morvel`, `a::b`;
+    // nor after a punct, except the `>` that closes generic arguments: `NonZero::<u16>::new`.
     if (starts_path_separator(trees, i)) {
+      if (is_punct(prev, '>')) return false;
       return is_keyword(prev) || prev.punct() != nullptr;
     }
     // Generic arguments after `::` print tight: `NonZero::<u16>::new_unchecked`.
