@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <variant>
+
+#include "src/format_description/bytes.hpp"
+#include "src/format_description/location.hpp"
+
+// The lexer of format descriptions: bytes in, tokens out, one token per request. Version 1
+// reads `[[` as an escaped bracket; version 2 has the escapes `\[`, `\]` and `\\` instead.
+namespace morvel_macros::format_description::lexer {
+
+enum class BracketKind : std::uint8_t {
+  Opening,  ///< `[`
+  Closing,  ///< `]` while a bracket is open
+};
+
+enum class ComponentKind : std::uint8_t {
+  Whitespace,     ///< a run of ASCII whitespace inside brackets: ` ` in `[year repr:full]`
+  NotWhitespace,  ///< a run of anything else inside brackets: `year`, `repr:full`
+};
+
+struct Token {
+  /// Text outside brackets, and (version 2) an escaped character there: `-` in `[year]-`.
+  struct Literal {
+    Spanned<Bytes> value;
+  };
+  struct Bracket {
+    BracketKind kind;
+    Location location;
+  };
+  /// Text inside brackets, and (version 2) an escaped character there.
+  struct ComponentPart {
+    ComponentKind kind;
+    Spanned<Bytes> value;
+  };
+
+  std::variant<Literal, Bracket, ComponentPart> value;
+};
+
+/// What the lexer produces for one request: a token or the error that ends the description.
+using Element = std::expected<Token, Error>;
+
+/// The lazy token stream over one description.
+template <int Version>
+class Lexer {
+  static_assert(Version == 1 || Version == 2, "descriptions have versions 1 and 2");
+
+ public:
+  Lexer(Bytes bytes, proc_macro::Span proc_span) : bytes_(bytes), proc_span_(proc_span) {}
+
+  /// The next token or error; nothing once the description is used up.
+  std::optional<Element> next();
+
+  /// The error of an opening bracket that arrived while 255 were open, once it has been
+  /// produced. The lexer stops there; whatever the parser makes of the error element, this
+  /// is what the description fails with.
+  const std::optional<Error>& nesting_error() const { return nesting_error_; }
+
+ private:
+  Location location(std::size_t index) const;
+  Spanned<Bytes> take(std::size_t n);
+  Element opening_bracket();
+  Element escape();
+
+  Bytes bytes_;
+  proc_macro::Span proc_span_;
+  /// Index of the first byte not yet turned into a token.
+  std::size_t next_ = 0;
+  /// Number of brackets open.
+  std::uint8_t depth_ = 0;
+  /// Version 1: the second bracket of a `[[` whose token is still to come.
+  std::optional<Location> second_bracket_location_;
+  std::optional<Error> nesting_error_;
+};
+
+/// A token stream with one element of lookahead, and the conditional takes the grammar is
+/// written with. A conditional operation takes nothing, and answers nothing, when the next
+/// element is of another kind, is an error, or the stream has ended: errors reach the parser
+/// only through `next()`.
+template <int Version>
+class Lexed {
+ public:
+  explicit Lexed(Lexer<Version> lexer) : lexer_(std::move(lexer)) {}
+
+  std::optional<Element> next();
+  const std::optional<Element>& peek();
+
+  std::optional<Spanned<Bytes>> next_if_whitespace();
+  std::optional<Spanned<Bytes>> next_if_not_whitespace();
+  std::optional<Location> next_if_opening_bracket();
+  std::optional<Location> peek_opening_bracket();
+  std::optional<Location> peek_closing_bracket();
+  std::optional<Location> next_if_closing_bracket();
+
+  const std::optional<Error>& nesting_error() const { return lexer_.nesting_error(); }
+
+ private:
+  std::optional<Spanned<Bytes>> next_if_component_part(ComponentKind kind);
+  std::optional<Location> peek_bracket(BracketKind kind);
+
+  Lexer<Version> lexer_;
+  bool peeked_ = false;
+  std::optional<Element> lookahead_;
+};
+
+/// The token stream over `bytes`, whose locations carry `proc_span`. Nothing is read yet.
+template <int Version>
+Lexed<Version> lex(Bytes bytes, proc_macro::Span proc_span) {
+  return Lexed<Version>(Lexer<Version>(bytes, proc_span));
+}
+
+}  // namespace morvel_macros::format_description::lexer
