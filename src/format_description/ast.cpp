@@ -1,0 +1,207 @@
+#include "src/format_description/ast.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+
+#include "src/internal_error.hpp"
+
+namespace morvel_macros::format_description::ast {
+namespace {
+
+using lexer::BracketKind;
+using lexer::Token;
+
+constexpr std::string_view kUnclosedBracket = "unclosed bracket";
+
+}  // namespace
+
+template <int Version>
+std::optional<std::expected<Item, Error>> Parser<Version>::next() {
+  std::optional<std::expected<Item, Error>> item = next_top_level();
+  // Once the lexer has refused a bracket for nesting, that is what the description fails
+  // with, whatever the grammar made of the error element in the bracket's place.
+  if (item && !*item && tokens_.nesting_error()) {
+    return std::unexpected(*tokens_.nesting_error());
+  }
+  return item;
+}
+
+// top-level item := literal | "[" "[" (version 1) | "[" component-body
+template <int Version>
+std::optional<std::expected<Item, Error>> Parser<Version>::next_top_level() {
+  std::optional<lexer::Element> element = tokens_.next();
+  if (!element) return std::nullopt;
+  if (!*element) return std::unexpected(element->error());
+  const Token& token = **element;
+  if (const auto* literal = std::get_if<Token::Literal>(&token.value)) {
+    return Item{Item::Literal{literal->value}};
+  }
+  // Outside brackets the lexer makes only literals and opening brackets, and every
+  // component body is read up to its own closing bracket.
+  if (std::holds_alternative<Token::ComponentPart>(token.value)) {
+    throw InternalError(
+        "internal error: entered unreachable code: internal error: component part should have "
+        "been consumed by `parse_component`");
+  }
+  const auto& bracket = std::get<Token::Bracket>(token.value);
+  if (bracket.kind == BracketKind::Closing) {
+    throw InternalError(
+        "internal error: entered unreachable code: internal error: closing bracket should have "
+        "been consumed by `parse_component`");
+  }
+  return parse_bracketed(bracket.location);
+}
+
+// nested item := component-part | "[" "[" (version 1) | "[" component-body
+template <int Version>
+std::optional<std::expected<Item, Error>> Parser<Version>::next_nested(Location opening_bracket) {
+  if (tokens_.peek_closing_bracket()) return std::nullopt;
+  std::optional<lexer::Element> element = tokens_.next();
+  if (!element) return std::nullopt;
+  if (!*element) return std::unexpected(element->error());
+  const Token& token = **element;
+  // Whitespace inside a nested description is literal text too.
+  if (const auto* part = std::get_if<Token::ComponentPart>(&token.value)) {
+    return Item{Item::Literal{part->value}};
+  }
+  if (const auto* bracket = std::get_if<Token::Bracket>(&token.value)) {
+    if (bracket->kind == BracketKind::Closing) {
+      throw InternalError(
+          "internal error: entered unreachable code: internal error: closing bracket should be "
+          "caught by the `if` statement");
+    }
+    return parse_bracketed(bracket->location);
+  }
+  // Only version 1 gets here: a `[[` read as the opening brackets of this description and
+  // of a component opens one bracket for the lexer but two for the grammar, so the `]` meant
+  // to close this description arrives as literal text.
+  return std::unexpected(opening_bracket.error(kUnclosedBracket));
+}
+
+template <int Version>
+std::expected<Item, Error> Parser<Version>::parse_bracketed(Location opening_bracket) {
+  if constexpr (Version == 1) {
+    if (tokens_.next_if_opening_bracket()) return Item{Item::EscapedBracket{}};
+  }
+  return parse_component(opening_bracket);
+}
+
+template <int Version>
+std::expected<void, Error> Parser<Version>::open_bracket(Location bracket) {
+  if (depth_ == std::numeric_limits<std::uint8_t>::max()) {
+    return std::unexpected(bracket.error(kNestedTooDeeply));
+  }
+  ++depth_;
+  return {};
+}
+
+template <int Version>
+std::expected<Item, Error> Parser<Version>::parse_component(Location opening_bracket) {
+  if (auto opened = open_bracket(opening_bracket); !opened) {
+    return std::unexpected(opened.error());
+  }
+  std::expected<Item, Error> item = parse_component_body(opening_bracket);
+  --depth_;
+  return item;
+}
+
+// component-body := [ WS ] name ( "optional" WS nested "]"
+//                               | "first" WS { nested } "]"
+//                               | { WS key ":" value } [ WS ] "]" )
+template <int Version>
+std::expected<Item, Error> Parser<Version>::parse_component_body(Location opening_bracket) {
+  const std::optional<Spanned<Bytes>> leading = tokens_.next_if_whitespace();
+  const std::optional<Spanned<Bytes>> name = tokens_.next_if_not_whitespace();
+  if (!name) {
+    constexpr std::string_view kExpectedName = "expected component name";
+    return std::unexpected(leading ? leading->span.error(kExpectedName)
+                                   : opening_bracket.error(kExpectedName));
+  }
+
+  if (equals(**name, "optional")) {
+    const std::optional<Spanned<Bytes>> whitespace = tokens_.next_if_whitespace();
+    if (!whitespace) {
+      return std::unexpected(name->span.error("expected whitespace after `optional`"));
+    }
+    std::expected<NestedFormatDescription, Error> nested = parse_nested(whitespace->span.end);
+    if (!nested) return std::unexpected(nested.error());
+    const std::optional<Location> closing = tokens_.next_if_closing_bracket();
+    if (!closing) return std::unexpected(opening_bracket.error(kUnclosedBracket));
+    return Item{Item::Optional{opening_bracket, std::move(*nested), *closing}};
+  }
+
+  if (equals(**name, "first")) {
+    const std::optional<Spanned<Bytes>> whitespace = tokens_.next_if_whitespace();
+    if (!whitespace) return std::unexpected(name->span.error("expected whitespace after `first`"));
+    std::vector<NestedFormatDescription> alternatives;
+    while (tokens_.peek_opening_bracket()) {
+      std::expected<NestedFormatDescription, Error> nested = parse_nested(whitespace->span.end);
+      if (!nested) return std::unexpected(nested.error());
+      alternatives.push_back(std::move(*nested));
+    }
+    const std::optional<Location> closing = tokens_.next_if_closing_bracket();
+    if (!closing) return std::unexpected(opening_bracket.error(kUnclosedBracket));
+    return Item{Item::First{opening_bracket, std::move(alternatives), *closing}};
+  }
+
+  std::expected<std::vector<Modifier>, Error> modifiers = parse_modifiers();
+  if (!modifiers) return std::unexpected(modifiers.error());
+  if (!tokens_.next_if_closing_bracket()) {
+    return std::unexpected(opening_bracket.error(kUnclosedBracket));
+  }
+  return Item{Item::Component{*name, std::move(*modifiers)}};
+}
+
+// modifiers := { WS key ":" value } [ WS ]
+template <int Version>
+std::expected<std::vector<Modifier>, Error> Parser<Version>::parse_modifiers() {
+  constexpr std::string_view kForm = "modifier must be of the form `key:value`";
+  std::vector<Modifier> modifiers;
+  while (tokens_.next_if_whitespace()) {
+    if (const std::optional<Location> bracket = tokens_.next_if_opening_bracket()) {
+      return std::unexpected(bracket->error(kForm));
+    }
+    const std::optional<Spanned<Bytes>> part = tokens_.next_if_not_whitespace();
+    // Whitespace before the closing bracket.
+    if (!part) break;
+
+    const Bytes bytes = **part;
+    const auto colon = std::ranges::find(bytes, ':');
+    if (colon == bytes.end()) return std::unexpected(part->span.error(kForm));
+    const auto colon_offset = static_cast<std::uint32_t>(colon - bytes.begin());
+    const Bytes key = bytes.first(colon_offset);
+    const Bytes value = bytes.subspan(colon_offset + 1);
+    if (key.empty()) return std::unexpected(part->span.shrink_to_start().error("expected modifier key"));
+    if (value.empty()) {
+      return std::unexpected(part->span.shrink_to_end().error("expected modifier value"));
+    }
+    modifiers.push_back({spanned(key, part->span.shrink_to_before(colon_offset)),
+                         spanned(value, part->span.shrink_to_after(colon_offset))});
+  }
+  return modifiers;
+}
+
+// nested := "[" { nested-item } "]" [ WS ]
+template <int Version>
+std::expected<NestedFormatDescription, Error> Parser<Version>::parse_nested(
+    Location last_location) {
+  const std::optional<Location> opening = tokens_.next_if_opening_bracket();
+  if (!opening) return std::unexpected(last_location.error("expected opening bracket"));
+  if (auto opened = open_bracket(*opening); !opened) return std::unexpected(opened.error());
+
+  NestedFormatDescription nested;
+  while (std::optional<std::expected<Item, Error>> item = next_nested(*opening)) {
+    if (!*item) return std::unexpected(item->error());
+    nested.items.push_back(std::move(**item));
+  }
+  if (!tokens_.next_if_closing_bracket()) return std::unexpected(opening->error(kUnclosedBracket));
+  --depth_;
+  tokens_.next_if_whitespace();
+  return nested;
+}
+
+template class Parser<1>;
+template class Parser<2>;
+
+}  // namespace morvel_macros::format_description::ast

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "src/format_description/bytes.hpp"
+#include "src/format_description/lexer.hpp"
+#include "src/format_description/location.hpp"
+
+// The shape of a description: literal text, `[name key:value ...]` components, and the nested
+// forms `[optional [...]]` and `[first [...] [...]]`. Names, keys and values are not looked
+// up here.
+namespace morvel_macros::format_description::ast {
+
+struct Item;
+
+/// The items between the brackets of one nested description.
+struct NestedFormatDescription {
+  std::vector<Item> items;
+};
+
+/// `key:value`; neither is empty.
+struct Modifier {
+  Spanned<Bytes> key;
+  Spanned<Bytes> value;
+};
+
+struct Item {
+  /// Literal text, and inside a nested description also whitespace.
+  struct Literal {
+    Spanned<Bytes> value;
+  };
+  /// Version 1: `[[`, standing for one `[`.
+  struct EscapedBracket {};
+  /// `[name modifier ...]`, modifiers in written order.
+  struct Component {
+    Spanned<Bytes> name;
+    std::vector<Modifier> modifiers;
+  };
+  /// `[optional [...]]`.
+  struct Optional {
+    Location opening_bracket;
+    NestedFormatDescription nested_format_description;
+    Location closing_bracket;
+  };
+  /// `[first [...] [...] ...]`, alternatives in written order, possibly none.
+  struct First {
+    Location opening_bracket;
+    std::vector<NestedFormatDescription> nested_format_descriptions;
+    Location closing_bracket;
+  };
+
+  std::variant<Literal, EscapedBracket, Component, Optional, First> value;
+};
+
+/// The top-level items of a description, parsed one per request. Each item is parsed
+/// completely, nested descriptions included, before it is produced; the first error ends
+/// the sequence.
+template <int Version>
+class Parser {
+ public:
+  explicit Parser(lexer::Lexed<Version> tokens) : tokens_(std::move(tokens)) {}
+
+  /// The next top-level item or the error that ends the description; nothing at the end.
+  std::optional<std::expected<Item, Error>> next();
+
+ private:
+  std::optional<std::expected<Item, Error>> next_top_level();
+  std::optional<std::expected<Item, Error>> next_nested(Location opening_bracket);
+  std::expected<Item, Error> parse_bracketed(Location opening_bracket);
+  std::expected<Item, Error> parse_component(Location opening_bracket);
+  std::expected<Item, Error> parse_component_body(Location opening_bracket);
+  std::expected<std::vector<Modifier>, Error> parse_modifiers();
+  std::expected<NestedFormatDescription, Error> parse_nested(Location last_location);
+  std::expected<void, Error> open_bracket(Location bracket);
+
+  lexer::Lexed<Version> tokens_;
+  /// Brackets the parser holds open, bounded so that no description nests the parser's
+  /// recursion deeper than 255 levels.
+  std::uint8_t depth_ = 0;
+};
+
+/// The top-level items of the token stream.
+template <int Version>
+Parser<Version> parse(lexer::Lexed<Version> tokens) {
+  return Parser<Version>(std::move(tokens));
+}
+
+}  // namespace morvel_macros::format_description::ast
