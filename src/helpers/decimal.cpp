@@ -74,12 +74,12 @@ std::optional<double> parse_double(std::string_view text) {
 
 template <typename Integer>
 std::optional<Integer> parse_integer(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  // After an optional `+` comes a digit, or for signed types a `-` (from_chars reads it).
-  if (text.empty()) return std::nullopt;
-  if (!is_digit(text.front()) && !(std::is_signed_v<Integer> && text.front() == '-')) {
-    return std::nullopt;
-  }
+  // One sign at most: a `+`, which from_chars does not take, or for signed types a `-`,
+  // which it does.
+  const bool minus = std::is_signed_v<Integer> && text.starts_with('-');
+  if (text.starts_with('+')) text.remove_prefix(1);
+  const std::string_view digits = minus ? text.substr(1) : text;
+  if (digits.empty() || !is_digit(digits.front())) return std::nullopt;
   Integer value{};
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;

@@ -26,7 +26,7 @@ TEST(LiteralMacros, OutputIsAnInlineConstBlock) {
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out.trees()[0].ident()->text(), "const");
   EXPECT_EQ(out.trees()[0].span(), Span::mixed_site());
-  EXPECT_EQ(out.trees()[1].group()->delimiter(), Delimiter::Brace);
+  EXPECT_EQ(out.trees()[1].group()->delimiter(), proc_macro::Delimiter::Brace);
   EXPECT_EQ(out.trees()[1].span(), Span::call_site());
 }
 
