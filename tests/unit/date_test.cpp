@@ -120,5 +120,17 @@ TEST(DateLiteral, ErrorPrecedence) {
   fail("10000-x", "invalid component: year was 10000", "10000");
 }
 
+// A year literal made by another macro may already be negative; the sign written before it
+// then turns it positive, and the magnitude check still sees the true value.
+TEST(DateLiteral, YearLiteralWithItsOwnMinusSign) {
+  Outcome outcome = expand("date", "-1-01-01", {"1", "-2147483648"});
+  EXPECT_EQ(outcome.text, "invalid component: year was 2147483648");
+  EXPECT_EQ(outcome.covered, "-1");
+  outcome = expand("date", "5-01-01", {"5", "-5"});
+  EXPECT_TRUE(outcome.ok);
+  EXPECT_EQ(outcome.text,
+            "const { unsafe { ::morvel::Date::__from_ordinal_date_unchecked(-5, 1,) } }");
+}
+
 }  // namespace
 }  // namespace morvel_macros::testing

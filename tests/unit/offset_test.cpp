@@ -58,5 +58,29 @@ TEST(OffsetLiteral, ErrorPrecedence) {
   fail("+1:60:60", "invalid component: minute was 60", "60");
 }
 
+// Another macro can hand over a literal that carries its own minus sign; the sign written
+// before the hours is the only one an offset may have.
+TEST(OffsetLiteral, LiteralWithItsOwnMinusSign) {
+  struct Row {
+    std::string_view input;
+    LiteralRewrite rewrite;
+    std::string_view message, covered;
+  };
+  const Row rows[] = {
+      {"+5", {"5", "-5"}, "invalid component: hour was -5", "5"},
+      {"-5", {"5", "-5"}, "invalid component: hour was -5", "5"},
+      {"+5", {"5", "-0"}, "invalid component: hour was 0", "5"},
+      {"+1:30", {"30", "-30"}, "invalid component: minute was -30", "30"},
+      {"+1:00:30", {"30", "-128"}, "invalid component: second was -128", "30"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.input);
+    const Outcome outcome = expand("offset", row.input, row.rewrite);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.text, row.message);
+    EXPECT_EQ(outcome.covered, row.covered);
+  }
+}
+
 }  // namespace
 }  // namespace morvel_macros::testing

@@ -95,5 +95,17 @@ TEST(RedeLiteral, ErrorPrecedence) {
   fail("0:00:60 x", "invalid component: second was 60", "60");
 }
 
+// A literal made by another macro may carry a minus sign; a negative second is rejected, as
+// written, rather than clamped to zero.
+TEST(RedeLiteral, SecondWithItsOwnMinusSign) {
+  for (std::string_view negative : {"-5", "-0.5", "-0"}) {
+    SCOPED_TRACE(negative);
+    const Outcome outcome = expand("rede", "0:00:7", {"7", negative});
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.text, "invalid component: second was " + std::string(negative));
+    EXPECT_EQ(outcome.covered, "7");
+  }
+}
+
 }  // namespace
 }  // namespace morvel_macros::testing

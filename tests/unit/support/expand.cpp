@@ -59,9 +59,20 @@ std::string covered_text(std::string_view input, const SourceSpans& spans, Span 
 }  // namespace
 
 Outcome expand(std::string_view name, std::string_view input) {
+  return expand(name, input, LiteralRewrite{});
+}
+
+Outcome expand(std::string_view name, std::string_view input, LiteralRewrite rewrite) {
   SourceSpans spans;
-  auto tokens = proc_macro::lex(input, spans);
-  if (!tokens) return {false, "lex error: " + tokens.error().message, ""};
+  auto lexed = proc_macro::lex(input, spans);
+  if (!lexed) return {false, "lex error: " + lexed.error().message, ""};
+  TokenStream tokens;
+  for (proc_macro::TokenTree tree : std::move(*lexed).into_trees()) {
+    if (const auto* literal = tree.literal(); literal != nullptr && literal->text() == rewrite.from) {
+      tree = proc_macro::Literal(std::string(rewrite.to), literal->span());
+    }
+    tokens.push(std::move(tree));
+  }
 
   const auto macros = macro_table();
   const auto entry = std::ranges::find(macros, name, &MacroEntry::name);
@@ -69,7 +80,7 @@ Outcome expand(std::string_view name, std::string_view input) {
 
   TokenStream out;
   try {
-    out = entry->expand(std::move(*tokens));
+    out = entry->expand(std::move(tokens));
   } catch (const InternalError& error) {
     return {false, "internal error: " + error.text(), "<invocation>"};
   }

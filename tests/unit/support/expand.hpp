@@ -19,4 +19,14 @@ struct Outcome {
 /// Lexes `input` (the text between the macro's delimiters) and runs the macro `name` on it.
 Outcome expand(std::string_view name, std::string_view input);
 
+/// A top-level literal whose text is replaced after lexing, as another macro could make it.
+struct LiteralRewrite {
+  std::string_view from;
+  std::string_view to;
+};
+
+/// Like `expand`, with each top-level literal whose text is `rewrite.from` changed to
+/// `rewrite.to` (its span kept): for literals that source text cannot produce, such as `-5`.
+Outcome expand(std::string_view name, std::string_view input, LiteralRewrite rewrite);
+
 }  // namespace morvel_macros::testing
