@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "src/helpers/string.hpp"
 #include "src/internal_error.hpp"
 #include "src/lib.hpp"
 #include "src/proc_macro/printer.hpp"
@@ -14,34 +15,6 @@ using proc_macro::ByteRange;
 using proc_macro::SourceSpans;
 using proc_macro::Span;
 using proc_macro::TokenStream;
-
-// The message of a `::core::compile_error!("...")` output: the text of its one string
-// literal, with the escapes that `Literal::string` writes undone.
-std::string unescape_message(std::string_view literal) {
-  std::string message;
-  literal = literal.substr(1, literal.size() - 2);
-  for (std::size_t i = 0; i < literal.size(); ++i) {
-    if (literal[i] != '\\') {
-      message += literal[i];
-      continue;
-    }
-    switch (literal[++i]) {
-      case 'n': message += '\n'; break;
-      case 'r': message += '\r'; break;
-      case 't': message += '\t'; break;
-      case '0': message += '\0'; break;
-      case 'u': {
-        const std::size_t close = literal.find('}', i);
-        message += static_cast<char>(std::stoi(std::string(literal.substr(i + 2, close - i - 2)),
-                                               nullptr, 16));
-        i = close;
-        break;
-      }
-      default: message += literal[i]; break;
-    }
-  }
-  return message;
-}
 
 bool is_compile_error(const TokenStream& out) {
   if (out.size() != 8) return false;
@@ -88,7 +61,8 @@ Outcome expand(std::string_view name, std::string_view input, LiteralRewrite rew
 
   const auto& argument = *out.trees()[7].group();
   const auto& literal = *argument.stream().trees()[0].literal();
-  return {false, unescape_message(literal.text()),
+  const string::Bytes message = string::parse_lit_str_cooked(std::string_view(literal.text()).substr(1));
+  return {false, std::string(message.begin(), message.end()),
           covered_text(input, spans, out.trees()[0].span(), out.trees()[7].span())};
 }
 
