@@ -1,0 +1,75 @@
+# Source that does not lex: the error at its place, no output for that file, status 1.
+. "$(dirname "$0")/support/expect.bash"
+
+lex_error() {
+  local name=$1 source=$2
+  run "$name" -e "$source"
+  expect_status 1
+  expect_no_stdout
+  expect_stderr
+}
+
+lex_error "unterminated string" 'let s = "abc; rede!(1:00)' <<'ERR'
+error: unterminated double quote string
+ --> <expr>:1:9
+  |
+1 | let s = "abc; rede!(1:00)
+  |         ^^^^^^^^^^^^^^^^^
+
+error: aborting due to 1 previous error
+
+ERR
+
+lex_error "unknown escape" 'f(date!(2020-01-01), "\q")' <<'ERR'
+error: unknown character escape: `q`
+ --> <expr>:1:23
+  |
+1 | f(date!(2020-01-01), "\q")
+  |                       ^^
+
+error: aborting due to 1 previous error
+
+ERR
+
+lex_error "mismatched delimiter" 'f(rede!(1:00]' <<'ERR'
+error: mismatched closing delimiter: `]`
+ --> <expr>:1:13
+  |
+1 | f(rede!(1:00]
+  |             ^
+
+error: aborting due to 1 previous error
+
+ERR
+
+lex_error "unclosed delimiter" 'f(rede!(1:00)' <<'ERR'
+error: unclosed delimiter
+ --> <expr>:1:2
+  |
+1 | f(rede!(1:00)
+  |  ^
+
+error: aborting due to 1 previous error
+
+ERR
+
+# A file that does not lex does not stop the others.
+good=$(printf 'rede!(1:00)\n' | source_file good.rs)
+bad=$(printf 'a\n/* b\n' | source_file bad.rs)
+run "other files go on" "$bad" "$good"
+expect_status 1
+expect_stdout <<'OUT'
+const { unsafe { ::morvel::Rede::__from_hms_nanos_unchecked(1, 0, 0, 0,) } }
+OUT
+expect_stderr <<ERR
+error: unterminated block comment
+ --> $bad:2:1
+  |
+2 | /* b
+  | ^^^^
+
+error: aborting due to 1 previous error
+
+ERR
+
+finish

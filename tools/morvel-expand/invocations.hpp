@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "src/lib.hpp"
+#include "src/proc_macro/source_lexer.hpp"
+
+namespace morvel_expand {
+
+/// A call of one of the library's macros in a source file.
+struct Invocation {
+  const morvel_macros::MacroEntry* macro;
+  /// The delimited group after `name!`; its trees are the macro's input.
+  const morvel_macros::proc_macro::Group* arguments;
+  /// The whole invocation, from the start of its path to its closing delimiter.
+  morvel_macros::proc_macro::ByteRange range;
+};
+
+/// Every `name!(...)`, `name![...]` and `name!{...}` in `trees` whose name is in
+/// `morvel_macros::macro_table()`, bare or path-qualified (`morvel::date!`, `::m::rede!`),
+/// inside groups at any depth, in source order. The input of an invocation is not searched:
+/// it belongs to that macro.
+std::vector<Invocation> find_invocations(const morvel_macros::proc_macro::TokenStream& trees,
+                                         const morvel_macros::proc_macro::SourceSpans& spans);
+
+}  // namespace morvel_expand

@@ -1,0 +1,34 @@
+#include "tools/morvel-expand/source_map.hpp"
+
+#include <algorithm>
+
+namespace morvel_expand {
+
+SourceFile::SourceFile(std::string name, std::string text)
+    : name_(std::move(name)), text_(std::move(text)) {
+  line_begins_.push_back(0);
+  for (std::size_t i = 0; i < text_.size(); ++i) {
+    if (text_[i] == '\n') line_begins_.push_back(i + 1);
+  }
+}
+
+Position SourceFile::position(std::size_t offset) const {
+  const auto after = std::ranges::upper_bound(line_begins_, offset);
+  const auto line = static_cast<std::size_t>(after - line_begins_.begin());
+  const std::string_view before =
+      std::string_view(text_).substr(line_begin(line), offset - line_begin(line));
+  // UTF-8 continuation bytes do not start a character.
+  const auto continuation = std::ranges::count_if(
+      before, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; });
+  return {line, before.size() - static_cast<std::size_t>(continuation) + 1};
+}
+
+std::string_view SourceFile::line_text(std::size_t line) const {
+  const std::size_t begin = line_begin(line);
+  const std::size_t end = line < line_begins_.size() ? line_begins_[line] - 1 : text_.size();
+  std::string_view text = std::string_view(text_).substr(begin, end - begin);
+  if (text.ends_with('\r')) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace morvel_expand

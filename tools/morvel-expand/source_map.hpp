@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvel_expand {
+
+/// A line and column, both from 1; the column counts characters, not bytes.
+struct Position {
+  std::size_t line;
+  std::size_t column;
+};
+
+/// A named source text and where its lines begin.
+class SourceFile {
+ public:
+  SourceFile(std::string name, std::string text);
+
+  const std::string& name() const { return name_; }
+  const std::string& text() const { return text_; }
+
+  /// Where the byte at `offset` is (`offset` may be the end of the text).
+  Position position(std::size_t offset) const;
+  /// The byte offset at which line `line` begins.
+  std::size_t line_begin(std::size_t line) const { return line_begins_[line - 1]; }
+  /// The text of line `line` without its line end (`\n` or `\r\n`).
+  std::string_view line_text(std::size_t line) const;
+
+ private:
+  std::string name_;
+  std::string text_;
+  std::vector<std::size_t> line_begins_;
+};
+
+}  // namespace morvel_expand
