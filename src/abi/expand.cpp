@@ -1,0 +1,74 @@
+#include "src/abi/expand.hpp"
+
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "src/abi/token_encoding.hpp"
+#include "src/internal_error.hpp"
+#include "src/lib.hpp"
+
+namespace morvel_macros::abi {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::string_view kOutOfMemory = "morvel_macros: out of memory";
+constexpr std::string_view kUnexpected = "morvel_macros: unexpected C++ exception";
+constexpr std::string_view kUnknownMacro = "morvel_macros: no macro has this index";
+
+// Static text needs no allocation, so it can report even an allocation failure.
+MorvelStatus set_static(MorvelOutput& output, MorvelStatus status, std::string_view text) {
+  output = {reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), nullptr};
+  return status;
+}
+
+MorvelStatus set_owned(MorvelOutput& output, MorvelStatus status, Bytes bytes) {
+  auto* owner = new Bytes(std::move(bytes));
+  output = {owner->data(), owner->size(), owner};
+  return status;
+}
+
+}  // namespace
+
+MorvelStatus expand(Expander expander, std::span<const std::uint8_t> input,
+                    MorvelOutput& output) noexcept {
+  output = {nullptr, 0, nullptr};
+  try {
+    auto stream = decode(input);
+    if (!stream) return set_static(output, MORVEL_MALFORMED_INPUT, stream.error().reason);
+    return set_owned(output, MORVEL_OK, encode(expander(std::move(*stream))));
+  } catch (const InternalError& error) {
+    try {
+      const std::string& text = error.text();
+      return set_owned(output, MORVEL_INTERNAL_ERROR, Bytes(text.begin(), text.end()));
+    } catch (const std::bad_alloc&) {
+      return set_static(output, MORVEL_FAILURE, kOutOfMemory);
+    }
+  } catch (const std::bad_alloc&) {
+    return set_static(output, MORVEL_FAILURE, kOutOfMemory);
+  } catch (...) {
+    return set_static(output, MORVEL_FAILURE, kUnexpected);
+  }
+}
+
+}  // namespace morvel_macros::abi
+
+extern "C" MorvelStatus morvel_macros_expand(std::uint32_t macro_index, const std::uint8_t* input,
+                                             std::size_t input_len,
+                                             MorvelOutput* output) noexcept {
+  using morvel_macros::abi::set_static;
+  const auto table = morvel_macros::macro_table();
+  if (macro_index >= table.size()) {
+    return set_static(*output, MORVEL_UNKNOWN_MACRO, morvel_macros::abi::kUnknownMacro);
+  }
+  if (input == nullptr && input_len != 0) {
+    return set_static(*output, MORVEL_MALFORMED_INPUT, "malformed token buffer: null input");
+  }
+  return morvel_macros::abi::expand(table[macro_index].expand, {input, input_len}, *output);
+}
+
+extern "C" void morvel_macros_free(MorvelOutput* output) noexcept {
+  delete static_cast<morvel_macros::abi::Bytes*>(output->owner);
+  *output = {nullptr, 0, nullptr};
+}

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/abi/expand.hpp"
+#include "src/abi/token_encoding.hpp"
+#include "src/internal_error.hpp"
+#include "src/lib.hpp"
+#include "src/proc_macro/printer.hpp"
+#include "src/proc_macro/source_lexer.hpp"
+
+namespace morvel_macros::abi {
+namespace {
+
+using proc_macro::Group;
+using proc_macro::Ident;
+using proc_macro::Span;
+using proc_macro::TokenStream;
+using proc_macro::TokenTree;
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Little-endian, as the encoding writes counts, spans and lengths.
+Bytes u32(std::uint32_t value) {
+  return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+          static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+}
+
+Bytes text(std::string_view text) {
+  Bytes bytes = u32(static_cast<std::uint32_t>(text.size()));
+  bytes.insert(bytes.end(), text.begin(), text.end());
+  return bytes;
+}
+
+Bytes cat(std::initializer_list<Bytes> parts) {
+  Bytes bytes;
+  for (const Bytes& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+  return bytes;
+}
+
+// Every kind of tree, every kind of span, a group with and one without the host's text.
+const Bytes kFixture = cat({
+    u32(4),                                          // four top-level trees
+    {0, 0}, u32(2), {1}, text("(a, 'b')"), u32(3),  // ( ) at host span 0, with text, 3 trees
+    {1}, u32(3), text("a"),                          //   ident at host span 1
+    {2, ',', 1}, u32(4),                             //   `,` alone at host span 2
+    {3}, u32(5), text("'b'"),                        //   literal at host span 3
+    {2, ':', 0}, u32(1),                             // `:` joint at the mixed site
+    {3}, u32(0), text("-5"),                         // literal at the call site
+    {0, 3}, u32(0), {0}, u32(0),                     // empty invisible group, no text
+});
+constexpr std::string_view kFixtureTrees =
+    "group:paren@h0\"(a, 'b')\"[ident:a@h1 punct:,alone@h2 literal:'b'@h3] punct::joint@mixed "
+    "literal:-5@call group:none@call[]";
+
+std::string span_name(Span span) {
+  if (span.is_call_site()) return "call";
+  if (span.is_mixed_site()) return "mixed";
+  return "h" + std::to_string(span.host_index());
+}
+
+std::string describe(const TokenStream& stream);
+
+std::string describe(const TokenTree& tree) {
+  const std::string at = "@" + span_name(tree.span());
+  if (const Group* group = tree.group()) {
+    static constexpr std::string_view kDelimiters[] = {"paren", "brace", "bracket", "none"};
+    std::string out = "group:" + std::string(kDelimiters[static_cast<int>(group->delimiter())]) + at;
+    if (group->host_text()) out += "\"" + *group->host_text() + "\"";
+    return out + "[" + describe(group->stream()) + "]";
+  }
+  if (const Ident* ident = tree.ident()) return "ident:" + ident->text() + at;
+  if (const auto* punct = tree.punct()) {
+    const bool joint = punct->spacing() == proc_macro::Spacing::Joint;
+    return std::string("punct:") + punct->as_char() + (joint ? "joint" : "alone") + at;
+  }
+  return "literal:" + tree.literal()->text() + at;
+}
+
+std::string describe(const TokenStream& stream) {
+  std::string out;
+  for (const TokenTree& tree : stream) out += (out.empty() ? "" : " ") + describe(tree);
+  return out;
+}
+
+TEST(TokenEncoding, DecodesEveryKindOfTree) {
+  auto stream = decode(kFixture);
+  ASSERT_TRUE(stream) << stream.error().reason;
+  EXPECT_EQ(describe(*stream), kFixtureTrees);
+}
+
+TEST(TokenEncoding, EncodesWhatItDecodes) {
+  auto stream = decode(kFixture);
+  ASSERT_TRUE(stream);
+  EXPECT_EQ(encode(*stream), kFixture);
+  EXPECT_EQ(encode(TokenStream()), u32(0));
+}
+
+TEST(TokenEncoding, RejectsEveryTruncatedBuffer) {
+  for (std::size_t length = 0; length < kFixture.size(); ++length) {
+    SCOPED_TRACE(length);
+    auto stream = decode(std::span(kFixture).first(length));
+    ASSERT_FALSE(stream);
+    EXPECT_EQ(stream.error().reason, "malformed token buffer: it ends early");
+  }
+}
+
+// `depth` groups nested in one another.
+Bytes nested_groups(unsigned depth) {
+  Bytes bytes;
+  for (unsigned i = 0; i < depth; ++i) bytes = cat({bytes, u32(1), {0, 1}, u32(0), {0}});
+  return cat({bytes, u32(0)});
+}
+
+TEST(TokenEncoding, RejectsMalformedBuffers) {
+  auto fail = [](const Bytes& bytes, std::string_view reason) {
+    auto stream = decode(bytes);
+    ASSERT_FALSE(stream) << describe(*stream);
+    EXPECT_EQ(stream.error().reason, reason);
+  };
+  fail(cat({kFixture, {0}}), "malformed token buffer: bytes follow the stream");
+  fail(cat({u32(1), {4}}), "malformed token buffer: unknown tree kind");
+  fail(cat({u32(1), {0, 4}, u32(0), {0}, u32(0)}), "malformed token buffer: unknown delimiter");
+  fail(cat({u32(1), {0, 0}, u32(0), {2}, u32(0)}),
+       "malformed token buffer: group text flag is neither 0 nor 1");
+  fail(cat({u32(1), {2, '+', 2}, u32(0)}), "malformed token buffer: unknown spacing");
+  fail(cat({u32(1), {2, 'a', 1}, u32(0)}), "malformed token buffer: not a punctuation character");
+  fail(cat({u32(1), {2, 0, 1}, u32(0)}), "malformed token buffer: not a punctuation character");
+  // Counts and lengths far beyond the buffer are caught before anything is allocated for them.
+  fail(cat({u32(0xFFFFFFFF), {2, '+', 1}, u32(0)}), "malformed token buffer: it ends early");
+  fail(cat({u32(1), {1}, u32(0), u32(0xFFFFFFFF), {'a'}}), "malformed token buffer: it ends early");
+  fail(nested_groups(kMaxNesting + 1), "malformed token buffer: groups nested too deeply");
+  EXPECT_TRUE(decode(nested_groups(kMaxNesting)));
+}
+
+// The output of one call, released when the test is done with it.
+struct Output {
+  MorvelOutput raw{nullptr, 0, nullptr};
+  ~Output() { morvel_macros_free(&raw); }
+  std::string_view text() const {
+    return {reinterpret_cast<const char*>(raw.data), raw.len};
+  }
+};
+
+TokenStream echo(TokenStream input) { return input; }
+
+TEST(Expand, ReturnsTheEncodedExpansion) {
+  Output output;
+  ASSERT_EQ(expand(echo, kFixture, output.raw), MORVEL_OK);
+  EXPECT_EQ(Bytes(output.raw.data, output.raw.data + output.raw.len), kFixture);
+}
+
+TEST(Expand, TurnsEveryFailureIntoAStatusAndText) {
+  auto fail = [](Expander expander, const Bytes& input, MorvelStatus status,
+                 std::string_view text) {
+    Output output;
+    EXPECT_EQ(expand(expander, input, output.raw), status);
+    EXPECT_EQ(output.text(), text);
+  };
+  fail(
+      [](TokenStream) -> TokenStream {
+        throw InternalError("internal error: entered unreachable code: \"quoted\"");
+      },
+      kFixture, MORVEL_INTERNAL_ERROR, "internal error: entered unreachable code: \"quoted\"");
+  fail([](TokenStream) -> TokenStream { throw std::bad_alloc(); }, kFixture, MORVEL_FAILURE,
+       "morvel_macros: out of memory");
+  fail([](TokenStream) -> TokenStream { throw 42; }, kFixture, MORVEL_FAILURE,
+       "morvel_macros: unexpected C++ exception");
+  // A malformed buffer never reaches the macro.
+  fail([](TokenStream) -> TokenStream { throw 42; }, cat({kFixture, {0}}),
+       MORVEL_MALFORMED_INPUT, "malformed token buffer: bytes follow the stream");
+}
+
+TEST(CInterface, ExpandsAMacroOfTheTable) {
+  proc_macro::SourceSpans spans;
+  const Bytes input = encode(*proc_macro::lex("2020-03-01", spans));
+  Output output;
+  ASSERT_EQ(morvel_macros_expand(0, input.data(), input.size(), &output.raw), MORVEL_OK);
+  auto stream = decode({output.raw.data, output.raw.len});
+  ASSERT_TRUE(stream);
+  EXPECT_EQ(proc_macro::print(*stream),
+            "const { unsafe { ::morvel::Date::__from_ordinal_date_unchecked(2020, 61,) } }");
+}
+
+TEST(CInterface, RejectsBadArguments) {
+  const auto past_the_table = static_cast<std::uint32_t>(macro_table().size());
+  Output unknown;
+  EXPECT_EQ(morvel_macros_expand(past_the_table, kFixture.data(), kFixture.size(), &unknown.raw),
+            MORVEL_UNKNOWN_MACRO);
+  EXPECT_EQ(unknown.text(), "morvel_macros: no macro has this index");
+  Output null_input;
+  EXPECT_EQ(morvel_macros_expand(0, nullptr, 4, &null_input.raw), MORVEL_MALFORMED_INPUT);
+  EXPECT_EQ(null_input.text(), "malformed token buffer: null input");
+}
+
+TEST(CInterface, FreeEmptiesTheOutput) {
+  MorvelOutput output;
+  ASSERT_EQ(morvel_macros_expand(0, kFixture.data(), kFixture.size(), &output), MORVEL_OK);
+  morvel_macros_free(&output);
+  EXPECT_EQ(output.data, nullptr);
+  EXPECT_EQ(output.len, 0u);
+  EXPECT_EQ(output.owner, nullptr);
+}
+
+}  // namespace
+}  // namespace morvel_macros::abi
