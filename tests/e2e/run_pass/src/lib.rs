@@ -1,0 +1,1 @@
+//! Programs built on the macros; the assertions live in tests/.
