@@ -44,12 +44,13 @@ TokenStream offset(TokenStream input) { return expand_literal(std::move(input), 
 TokenStream rede(TokenStream input) { return expand_literal(std::move(input), Rede::parse); }
 
 std::span<const MacroEntry> macro_table() {
-  static constexpr std::array<MacroEntry, 5> kMacros = {{
+  static constexpr std::array<MacroEntry, 6> kMacros = {{
       {"date", date},
       {"datetime", datetime},
       {"utc_datetime", utc_datetime},
       {"offset", offset},
       {"rede", rede},
+      {"format_description", format_description::format_description},
   }};
   return kMacros;
 }

@@ -15,6 +15,10 @@ proc_macro::TokenStream datetime(proc_macro::TokenStream input);
 proc_macro::TokenStream utc_datetime(proc_macro::TokenStream input);
 proc_macro::TokenStream offset(proc_macro::TokenStream input);
 proc_macro::TokenStream rede(proc_macro::TokenStream input);
+// In the namespace of the description compiler, whose name it shares.
+namespace format_description {
+proc_macro::TokenStream format_description(proc_macro::TokenStream input);
+}
 
 /// A macro by its registered name.
 struct MacroEntry {

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "src/format_description/ast.hpp"
+#include "src/format_description/bytes.hpp"
+#include "src/format_description/format_item/component.hpp"
+
+namespace morvel_macros::format_description::format_item {
+
+/// A validated item of a description. Literal bytes are still borrowed from the description.
+struct Item {
+  struct Literal {
+    Bytes value;
+  };
+  /// `[optional [...]]`: the items of its nested description.
+  struct Optional {
+    std::vector<Item> items;
+  };
+  /// `[first [...] ...]`: the items of each alternative, in order; possibly none.
+  struct First {
+    std::vector<std::vector<Item>> alternatives;
+  };
+
+  std::variant<Literal, Component, Optional, First> value;
+
+  /// Looks up the components of one syntax-tree item and everything nested in it; the first
+  /// failing component, in description order, decides the error.
+  static std::expected<Item, Error> from_ast(ast::Item item);
+};
+
+/// The items of a lazy sequence of syntax-tree items, each validated as it is pulled; errors
+/// of the syntax tree pass through.
+template <typename AstItems>
+class Items {
+ public:
+  explicit Items(AstItems ast_items) : ast_items_(std::move(ast_items)) {}
+
+  std::optional<std::expected<Item, Error>> next() {
+    std::optional<std::expected<ast::Item, Error>> ast_item = ast_items_.next();
+    if (!ast_item) return std::nullopt;
+    if (!*ast_item) return std::unexpected(ast_item->error());
+    return Item::from_ast(std::move(**ast_item));
+  }
+
+ private:
+  AstItems ast_items_;
+};
+
+template <typename AstItems>
+Items<AstItems> parse(AstItems ast_items) {
+  return Items<AstItems>(std::move(ast_items));
+}
+
+}  // namespace morvel_macros::format_description::format_item

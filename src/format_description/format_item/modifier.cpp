@@ -1,0 +1,23 @@
+#include "src/format_description/format_item/modifier.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+namespace morvel_macros::format_description::format_item {
+
+std::expected<std::uint16_t, Error> parse_from_modifier_value(const Spanned<Bytes>& value) {
+  Bytes digits = *value;
+  if (!digits.empty() && digits.front() == '+') digits = digits.subspan(1);
+  // Only ASCII digits pass, so a value that is not UTF-8 fails here too.
+  const bool decimal =
+      !digits.empty() && std::ranges::all_of(digits, [](std::uint8_t b) { return b >= '0' && b <= '9'; });
+  std::uint32_t count = 0;
+  if (decimal) {
+    const auto* first = reinterpret_cast<const char*>(digits.data());
+    const auto [end, ec] = std::from_chars(first, first + digits.size(), count);
+    if (ec == std::errc() && count >= 1 && count <= 65535) return static_cast<std::uint16_t>(count);
+  }
+  return std::unexpected(value.span.error(kInvalidModifierValue));
+}
+
+}  // namespace morvel_macros::format_description::format_item

@@ -1,0 +1,128 @@
+#include "src/format_description/format_item/to_public.hpp"
+
+#include <memory>
+#include <utility>
+
+#include "src/internal_error.hpp"
+
+namespace morvel_macros::format_description::format_item {
+namespace {
+
+namespace modifier = public_::modifier;
+
+// The public enum of the same name: the variants correspond one to one, in order.
+template <typename Public, typename Internal>
+Public enum_or_default(std::optional<Internal> value) {
+  return static_cast<Public>(
+      std::to_underlying(value.value_or(ModifierValue<Internal>::default_value)));
+}
+
+template <typename Internal>
+bool bool_or_default(std::optional<Internal> value) {
+  return to_bool(value.value_or(ModifierValue<Internal>::default_value));
+}
+
+modifier::Day convert(const Day& c) {
+  return {.padding = enum_or_default<modifier::Padding>(c.padding)};
+}
+modifier::End convert(const End&) { return {}; }
+modifier::Hour convert(const Hour& c) {
+  return {.padding = enum_or_default<modifier::Padding>(c.padding),
+          .is_12_hour_clock = bool_or_default(c.repr)};
+}
+modifier::Ignore convert(const Ignore& c) {
+  if (!c.count) {
+    throw InternalError(
+        "internal error: entered unreachable code: internal error: required modifier was not "
+        "set");
+  }
+  return {.count = {*c.count}};
+}
+modifier::Minute convert(const Minute& c) {
+  return {.padding = enum_or_default<modifier::Padding>(c.padding)};
+}
+modifier::Month convert(const Month& c) {
+  return {.padding = enum_or_default<modifier::Padding>(c.padding),
+          .repr = enum_or_default<modifier::MonthRepr>(c.repr),
+          .case_sensitive = bool_or_default(c.case_sensitive)};
+}
+modifier::OffsetHour convert(const OffsetHour& c) {
+  return {.sign_is_mandatory = bool_or_default(c.sign),
+          .padding = enum_or_default<modifier::Padding>(c.padding)};
+}
+modifier::OffsetMinute convert(const OffsetMinute& c) {
+  return {.padding = enum_or_default<modifier::Padding>(c.padding)};
+}
+modifier::OffsetSecond convert(const OffsetSecond& c) {
+  return {.padding = enum_or_default<modifier::Padding>(c.padding)};
+}
+modifier::Ordinal convert(const Ordinal& c) {
+  return {.padding = enum_or_default<modifier::Padding>(c.padding)};
+}
+modifier::Period convert(const Period& c) {
+  return {.is_uppercase = bool_or_default(c.case_),
+          .case_sensitive = bool_or_default(c.case_sensitive)};
+}
+modifier::Second convert(const Second& c) {
+  return {.padding = enum_or_default<modifier::Padding>(c.padding)};
+}
+modifier::Subsecond convert(const Subsecond& c) {
+  return {.digits = enum_or_default<modifier::SubsecondDigits>(c.digits)};
+}
+modifier::UnixTimestamp convert(const UnixTimestamp& c) {
+  return {.precision = enum_or_default<modifier::UnixTimestampPrecision>(c.precision),
+          .sign_is_mandatory = bool_or_default(c.sign)};
+}
+modifier::Weekday convert(const Weekday& c) {
+  return {.repr = enum_or_default<modifier::WeekdayRepr>(c.repr),
+          .one_indexed = bool_or_default(c.one_indexed),
+          .case_sensitive = bool_or_default(c.case_sensitive)};
+}
+modifier::WeekNumber convert(const WeekNumber& c) {
+  return {.padding = enum_or_default<modifier::Padding>(c.padding),
+          .repr = enum_or_default<modifier::WeekNumberRepr>(c.repr)};
+}
+modifier::Year convert(const Year& c) {
+  return {.padding = enum_or_default<modifier::Padding>(c.padding),
+          .repr = enum_or_default<modifier::YearRepr>(c.repr),
+          .range = enum_or_default<modifier::YearRange>(c.range),
+          .iso_week_based = bool_or_default(c.base),
+          .sign_is_mandatory = bool_or_default(c.sign)};
+}
+
+}  // namespace
+
+public_::Component to_public(const Component& component) {
+  return std::visit([](const auto& c) { return public_::Component{convert(c)}; }, component);
+}
+
+public_::OwnedFormatItem to_public(Item item) {
+  using public_::OwnedFormatItem;
+  if (const auto* literal = std::get_if<Item::Literal>(&item.value)) {
+    return {OwnedFormatItem::Literal{{literal->value.begin(), literal->value.end()}}};
+  }
+  if (const auto* component = std::get_if<Component>(&item.value)) {
+    return {to_public(*component)};
+  }
+  if (auto* optional = std::get_if<Item::Optional>(&item.value)) {
+    return {OwnedFormatItem::Optional{
+        std::make_unique<OwnedFormatItem>(to_public(std::move(optional->items)))}};
+  }
+  auto& first = std::get<Item::First>(item.value);
+  OwnedFormatItem::First alternatives;
+  alternatives.items.reserve(first.alternatives.size());
+  for (std::vector<Item>& alternative : first.alternatives) {
+    alternatives.items.push_back(to_public(std::move(alternative)));
+  }
+  return {std::move(alternatives)};
+}
+
+public_::OwnedFormatItem to_public(std::vector<Item> items) {
+  if (items.size() == 1) return to_public(std::move(items.front()));
+  public_::OwnedFormatItem::Compound compound;
+  compound.items.reserve(items.size());
+  for (Item& item : items) compound.items.push_back(to_public(std::move(item)));
+  return {std::move(compound)};
+}
+
+}  // namespace morvel_macros::format_description::format_item

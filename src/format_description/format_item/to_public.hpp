@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "src/format_description/format_item/component.hpp"
+#include "src/format_description/format_item/item.hpp"
+#include "src/format_description/public/component.hpp"
+#include "src/format_description/public/owned_format_item.hpp"
+
+// Internal items into the runtime library's model: modifiers that were not written take
+// their defaults, two-valued modifiers become booleans, literal bytes are copied.
+namespace morvel_macros::format_description::format_item {
+
+/// One item into one public item.
+public_::OwnedFormatItem to_public(Item item);
+
+/// A sequence into one public item: its one item itself, else (none, or two or more) a
+/// compound of them.
+public_::OwnedFormatItem to_public(std::vector<Item> items);
+
+/// Throws `InternalError` for an ignore component without a count, which validated
+/// components never are.
+public_::Component to_public(const Component& component);
+
+}  // namespace morvel_macros::format_description::format_item
