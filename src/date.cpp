@@ -103,16 +103,8 @@ Result<Date> Date::parse(TokenCursor& cursor) {
 }
 
 void append_to(Date date, TokenStream& out) {
-  push_ident(out, "unsafe");
-  push_group(out, Delimiter::Brace, [&](TokenStream& body) {
-    push_path(body, {"morvel", "Date", "__from_ordinal_date_unchecked"});
-    push_group(body, Delimiter::Parenthesis, [&](TokenStream& args) {
-      append_to(date.year, args);
-      push_punct(args, ',');
-      append_to(date.ordinal, args);
-      push_punct(args, ',');
-    });
-  });
+  push_unsafe_call(out, {"morvel", "Date", "__from_ordinal_date_unchecked"}, date.year,
+                   date.ordinal);
 }
 
 }  // namespace morvel_macros

@@ -42,12 +42,7 @@ Result<DateRede> DateRede::parse(TokenCursor& cursor) {
 
 void append_to(DateRede value, TokenStream& out) {
   push_path(out, {"morvel", "PrimitiveDateRede", "new"});
-  push_group(out, Delimiter::Parenthesis, [&](TokenStream& args) {
-    append_to(value.date, args);
-    push_punct(args, ',');
-    append_to(value.rede, args);
-    push_punct(args, ',');
-  });
+  push_arguments(out, value.date, value.rede);
   if (value.offset) {
     push_punct(out, '.');
     push_ident(out, "assume_offset");

@@ -86,18 +86,8 @@ Result<Offset> Offset::parse(TokenCursor& cursor) {
 }
 
 void append_to(Offset offset, TokenStream& out) {
-  push_ident(out, "unsafe");
-  push_group(out, Delimiter::Brace, [&](TokenStream& body) {
-    push_path(body, {"morvel", "UtcOffset", "__from_hms_unchecked"});
-    push_group(body, Delimiter::Parenthesis, [&](TokenStream& args) {
-      append_to(offset.hours, args);
-      push_punct(args, ',');
-      append_to(offset.minutes, args);
-      push_punct(args, ',');
-      append_to(offset.seconds, args);
-      push_punct(args, ',');
-    });
-  });
+  push_unsafe_call(out, {"morvel", "UtcOffset", "__from_hms_unchecked"}, offset.hours,
+                   offset.minutes, offset.seconds);
 }
 
 }  // namespace morvel_macros

@@ -106,20 +106,8 @@ Result<Rede> Rede::parse(TokenCursor& cursor) {
 }
 
 void append_to(Rede rede, TokenStream& out) {
-  push_ident(out, "unsafe");
-  push_group(out, Delimiter::Brace, [&](TokenStream& body) {
-    push_path(body, {"morvel", "Rede", "__from_hms_nanos_unchecked"});
-    push_group(body, Delimiter::Parenthesis, [&](TokenStream& args) {
-      append_to(rede.hour, args);
-      push_punct(args, ',');
-      append_to(rede.minute, args);
-      push_punct(args, ',');
-      append_to(rede.second, args);
-      push_punct(args, ',');
-      append_to(rede.nanosecond, args);
-      push_punct(args, ',');
-    });
-  });
+  push_unsafe_call(out, {"morvel", "Rede", "__from_hms_nanos_unchecked"}, rede.hour, rede.minute,
+                   rede.second, rede.nanosecond);
 }
 
 }  // namespace morvel_macros

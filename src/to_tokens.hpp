@@ -71,4 +71,23 @@ void push_group(TokenStream& out, Delimiter delimiter, Fill&& fill) {
   out.push(proc_macro::Group(delimiter, std::move(contents)));
 }
 
+/// An argument list, every argument followed by a comma: `(a, b,)`.
+template <ToTokenStream... Args>
+void push_arguments(TokenStream& out, Args... args) {
+  push_group(out, Delimiter::Parenthesis, [&](TokenStream& list) {
+    ((append_to(std::move(args), list), push_punct(list, ',')), ...);
+  });
+}
+
+/// A call of an unchecked constructor in its own block: `unsafe { ::a::b(args,) }`.
+template <ToTokenStream... Args>
+void push_unsafe_call(TokenStream& out, std::initializer_list<std::string_view> path,
+                      Args... args) {
+  push_ident(out, "unsafe");
+  push_group(out, Delimiter::Brace, [&](TokenStream& body) {
+    push_path(body, path);
+    push_arguments(body, std::move(args)...);
+  });
+}
+
 }  // namespace morvel_macros

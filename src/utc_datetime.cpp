@@ -17,12 +17,7 @@ Result<UtcDateRede> UtcDateRede::parse(TokenCursor& cursor) {
 
 void append_to(UtcDateRede value, TokenStream& out) {
   push_path(out, {"morvel", "UtcDateRede", "new"});
-  push_group(out, Delimiter::Parenthesis, [&](TokenStream& args) {
-    append_to(value.date, args);
-    push_punct(args, ',');
-    append_to(value.rede, args);
-    push_punct(args, ',');
-  });
+  push_arguments(out, value.date, value.rede);
 }
 
 }  // namespace morvel_macros
