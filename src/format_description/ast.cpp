@@ -172,7 +172,9 @@ std::expected<std::vector<Modifier>, Error> Parser<Version>::parse_modifiers() {
     const auto colon_offset = static_cast<std::uint32_t>(colon - bytes.begin());
     const Bytes key = bytes.first(colon_offset);
     const Bytes value = bytes.subspan(colon_offset + 1);
-    if (key.empty()) return std::unexpected(part->span.shrink_to_start().error("expected modifier key"));
+    if (key.empty()) {
+      return std::unexpected(part->span.shrink_to_start().error("expected modifier key"));
+    }
     if (value.empty()) {
       return std::unexpected(part->span.shrink_to_end().error("expected modifier value"));
     }

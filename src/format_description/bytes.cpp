@@ -10,7 +10,8 @@ std::uint8_t to_ascii_lower(std::uint8_t b) { return b >= 'A' && b <= 'Z' ? b + 
 }  // namespace
 
 bool equals(Bytes bytes, std::string_view text) {
-  return std::ranges::equal(bytes, text, {}, {}, [](char c) { return static_cast<std::uint8_t>(c); });
+  return std::ranges::equal(bytes, text, {}, {},
+                            [](char c) { return static_cast<std::uint8_t>(c); });
 }
 
 bool eq_ignore_ascii_case(Bytes bytes, std::string_view text) {

@@ -61,7 +61,8 @@ std::optional<Element> Lexer<Version>::next() {
       }
       ++n;
     }
-    const ComponentKind kind = whitespace ? ComponentKind::Whitespace : ComponentKind::NotWhitespace;
+    const ComponentKind kind =
+        whitespace ? ComponentKind::Whitespace : ComponentKind::NotWhitespace;
     return Token{Token::ComponentPart{kind, take(n)}};
   }
   // A literal runs up to the next opening bracket or, in version 2, backslash; a `]` with no
@@ -106,7 +107,8 @@ Element Lexer<Version>::escape() {
     next_ += 2;
     return std::unexpected(at.error("invalid escape sequence"));
   }
-  const Spanned<Bytes> value = spanned(bytes_.subspan(next_ + 1, 1), backslash.to(location(next_ + 1)));
+  const Spanned<Bytes> value =
+      spanned(bytes_.subspan(next_ + 1, 1), backslash.to(location(next_ + 1)));
   next_ += 2;
   if (depth_ == 0) return Token{Token::Literal{value}};
   return Token{Token::ComponentPart{ComponentKind::NotWhitespace, value}};

@@ -29,8 +29,8 @@ std::string_view drop(std::string_view s, std::size_t n) { return s.substr(std::
 // Unicode's White_Space property.
 bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 struct Decoded {
@@ -79,14 +79,22 @@ std::optional<std::uint8_t> hex_digit(std::uint8_t b) {
 // backslash: the byte it stands for, or nothing.
 std::optional<std::uint8_t> simple_escape(std::uint8_t e) {
   switch (e) {
-    case '"': return '"';
-    case '\'': return '\'';
-    case '0': return 0;
-    case '\\': return '\\';
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 't': return '\t';
-    default: return std::nullopt;
+    case '"':
+      return '"';
+    case '\'':
+      return '\'';
+    case '0':
+      return 0;
+    case '\\':
+      return '\\';
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    case 't':
+      return '\t';
+    default:
+      return std::nullopt;
   }
 }
 
@@ -166,9 +174,7 @@ Result<StringLiteral> parse(const proc_macro::Literal& literal) {
 
 Bytes parse_lit_str_cooked(std::string_view s) { return parse_cooked<Kind::String>(s); }
 
-Bytes parse_lit_byte_str_cooked(std::string_view s) {
-  return parse_cooked<Kind::ByteString>(s);
-}
+Bytes parse_lit_byte_str_cooked(std::string_view s) { return parse_cooked<Kind::ByteString>(s); }
 
 Bytes parse_lit_str_raw(std::string_view s) {
   const std::size_t hashes = s.find_first_not_of('#');

@@ -60,7 +60,8 @@ std::string render_all(std::string_view description) {
       const Error& error = item->error();
       EXPECT_EQ(error.proc_span, kLiteral);
       return render(items) + (items.empty() ? "" : " ") + "error(" + std::string(error.message) +
-             ")" + std::to_string(error.span.start.byte) + "-" + std::to_string(error.span.end.byte);
+             ")" + std::to_string(error.span.start.byte) + "-" +
+             std::to_string(error.span.end.byte);
     }
     items.push_back(std::move(**item));
   }
@@ -214,7 +215,8 @@ TEST(FormatDescriptionAst, NestingIsBounded) {
 // Version 1 `[[` pairs that open a nested description and a component cost the lexer no
 // depth, so the parser bounds its own nesting too.
 TEST(FormatDescriptionAst, VersionOneEscapedNestingIsBounded) {
-  const std::string description = nested("[optional [", 1, nested("[optional [", 200000, "", ""), "]]");
+  const std::string description =
+      nested("[optional [", 1, nested("[optional [", 200000, "", ""), "]]");
   EXPECT_EQ(render_all<1>(description).substr(0, 39), "error(description is nested too deeply)");
 }
 

@@ -23,7 +23,8 @@ std::string range(Span span) {
 // One element as `lit(a]b)0-2`, `open@0`, `close@5`, `part(year)1-4`, `ws(  )5-6` or
 // `error(message)3-3`.
 std::string render(const Element& element) {
-  if (!element) return "error(" + std::string(element.error().message) + ")" + range(element.error().span);
+  if (!element)
+    return "error(" + std::string(element.error().message) + ")" + range(element.error().span);
   if (const auto* literal = std::get_if<Token::Literal>(&element->value)) {
     return "lit(" + text_of(*literal->value) + ")" + range(literal->value.span);
   }
@@ -66,11 +67,14 @@ TEST(FormatDescriptionLexer, BothVersions) {
   lexes_both("a]b", "lit(a]b)0-2");
   lexes_both("[year]-[month]",
              "open@0 part(year)1-4 close@5 lit(-)6-6 open@7 part(month)8-12 close@13");
-  lexes_both("[year  repr:full]",
-             "open@0 part(year)1-4 ws(  )5-6 part(repr:full)7-15 close@16");
+  lexes_both("[year  repr:full]", "open@0 part(year)1-4 ws(  )5-6 part(repr:full)7-15 close@16");
   lexes_both("[ year ]", "open@0 ws( )1-1 part(year)2-5 ws( )6-6 close@7");
   // Only ASCII whitespace separates: not a vertical tab, not a byte above 0x7F.
-  lexes_both("[a\vb\xA0" "c\t\n\f\rd]", "open@0 part(a\vb\xA0" "c)1-5 ws(\t\n\f\r)6-9 part(d)10-10 close@11");
+  lexes_both(
+      "[a\vb\xA0"
+      "c\t\n\f\rd]",
+      "open@0 part(a\vb\xA0"
+      "c)1-5 ws(\t\n\f\r)6-9 part(d)10-10 close@11");
   // A `]` closes only while a bracket is open.
   lexes_both("[a]]b", "open@0 part(a)1-1 close@2 lit(]b)3-4");
   lexes_both("[optional [x]]",
@@ -140,7 +144,8 @@ TEST(FormatDescriptionLexer, EscapedBracketsDoNotNest) {
 
 TEST(FormatDescriptionLexer, EveryLocationCarriesTheLiteralSpan) {
   Lexer<2> lexer(bytes_of("a[b]\\q"), kLiteral);
-  EXPECT_EQ(std::get<Token::Literal>(lexer.next()->value().value).value.span.end.proc_span, kLiteral);
+  EXPECT_EQ(std::get<Token::Literal>(lexer.next()->value().value).value.span.end.proc_span,
+            kLiteral);
   EXPECT_EQ(std::get<Token::Bracket>(lexer.next()->value().value).location.proc_span, kLiteral);
   EXPECT_EQ(std::get<Token::ComponentPart>(lexer.next()->value().value).value.span.start.proc_span,
             kLiteral);

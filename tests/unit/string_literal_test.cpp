@@ -1,3 +1,5 @@
+#include "src/helpers/string_literal.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "src/helpers/string.hpp"
-#include "src/helpers/string_literal.hpp"
 #include "src/internal_error.hpp"
 
 namespace morvel_macros {
@@ -79,7 +80,9 @@ TEST(StringLiteral, LineContinuations) {
   ok("\"a\\\n\"", "a");
   ok("\"a\\\n\xC3\xA9\"", "a\xC3\xA9");
   ok("b\"a\\\n \t b\"", "ab");
-  ok("b\"a\\\n\x85\xA0\x0B" "b\"", "ab");
+  ok("b\"a\\\n\x85\xA0\x0B"
+     "b\"",
+     "ab");
   ok("b\"a\\\n\x81\"", "a\x81");
 }
 
@@ -145,7 +148,9 @@ TEST(StringLiteral, TextsTheCompilerRejects) {
 constexpr Span kFirst = Span::from_host(1);
 constexpr Span kSecond = Span::from_host(2);
 
-TokenCursor cursor(std::vector<TokenTree> trees) { return TokenCursor(TokenStream(std::move(trees))); }
+TokenCursor cursor(std::vector<TokenTree> trees) {
+  return TokenCursor(TokenStream(std::move(trees)));
+}
 
 TokenTree punct(char ch, Span span) { return with_span(Punct(ch, Spacing::Alone), span); }
 

@@ -48,8 +48,7 @@ template <>
 struct Keys<Month> {
   static constexpr std::string_view name = "month";
   static constexpr std::tuple keys{
-      Key<Month, Padding>{"padding", &Month::padding},
-      Key<Month, MonthRepr>{"repr", &Month::repr},
+      Key<Month, Padding>{"padding", &Month::padding}, Key<Month, MonthRepr>{"repr", &Month::repr},
       Key<Month, MonthCaseSensitive>{"case_sensitive", &Month::case_sensitive}};
 };
 template <>
@@ -114,11 +113,10 @@ struct Keys<WeekNumber> {
 template <>
 struct Keys<Year> {
   static constexpr std::string_view name = "year";
-  static constexpr std::tuple keys{Key<Year, Padding>{"padding", &Year::padding},
-                                   Key<Year, YearRepr>{"repr", &Year::repr},
-                                   Key<Year, YearRange>{"range", &Year::range},
-                                   Key<Year, YearBase>{"base", &Year::base},
-                                   Key<Year, SignBehavior>{"sign", &Year::sign}};
+  static constexpr std::tuple keys{
+      Key<Year, Padding>{"padding", &Year::padding}, Key<Year, YearRepr>{"repr", &Year::repr},
+      Key<Year, YearRange>{"range", &Year::range}, Key<Year, YearBase>{"base", &Year::base},
+      Key<Year, SignBehavior>{"sign", &Year::sign}};
 };
 
 template <typename Value>

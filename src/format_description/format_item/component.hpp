@@ -79,9 +79,9 @@ struct Year {
 };
 
 /// One component, in the order in which the names are looked up.
-using Component = std::variant<Day, End, Hour, Ignore, Minute, Month, OffsetHour, OffsetMinute,
-                               OffsetSecond, Ordinal, Period, Second, Subsecond, UnixTimestamp,
-                               Weekday, WeekNumber, Year>;
+using Component =
+    std::variant<Day, End, Hour, Ignore, Minute, Month, OffsetHour, OffsetMinute, OffsetSecond,
+                 Ordinal, Period, Second, Subsecond, UnixTimestamp, Weekday, WeekNumber, Year>;
 
 /// The component `name` names (ignoring ASCII case), built from `modifiers` in written order.
 /// Fails with "invalid component" at an unknown name (before any modifier is looked at),

@@ -9,8 +9,9 @@ std::expected<std::uint16_t, Error> parse_from_modifier_value(const Spanned<Byte
   Bytes digits = *value;
   if (!digits.empty() && digits.front() == '+') digits = digits.subspan(1);
   // Only ASCII digits pass, so a value that is not UTF-8 fails here too.
-  const bool decimal =
-      !digits.empty() && std::ranges::all_of(digits, [](std::uint8_t b) { return b >= '0' && b <= '9'; });
+  const bool decimal = !digits.empty() && std::ranges::all_of(digits, [](std::uint8_t b) {
+    return b >= '0' && b <= '9';
+  });
   std::uint32_t count = 0;
   if (decimal) {
     const auto* first = reinterpret_cast<const char*>(digits.data());

@@ -21,7 +21,16 @@ enum class PeriodCase : std::uint8_t { Lower, Upper };
 enum class PeriodCaseSensitive : std::uint8_t { False, True };
 enum class SignBehavior : std::uint8_t { Automatic, Mandatory };
 enum class SubsecondDigits : std::uint8_t {
-  One, Two, Three, Four, Five, Six, Seven, Eight, Nine, OneOrMore
+  One,
+  Two,
+  Three,
+  Four,
+  Five,
+  Six,
+  Seven,
+  Eight,
+  Nine,
+  OneOrMore
 };
 enum class UnixTimestampPrecision : std::uint8_t { Second, Millisecond, Microsecond, Nanosecond };
 enum class WeekNumberRepr : std::uint8_t { Iso, Sunday, Monday };
@@ -85,8 +94,8 @@ struct ModifierValue<SubsecondDigits> {
 };
 template <>
 struct ModifierValue<UnixTimestampPrecision> {
-  static constexpr std::array<std::string_view, 4> words = {"second", "millisecond",
-                                                            "microsecond", "nanosecond"};
+  static constexpr std::array<std::string_view, 4> words = {"second", "millisecond", "microsecond",
+                                                            "nanosecond"};
   static constexpr UnixTimestampPrecision default_value = UnixTimestampPrecision::Second;
 };
 template <>
@@ -146,9 +155,7 @@ std::expected<std::uint16_t, Error> parse_from_modifier_value(const Spanned<Byte
 
 /// The boolean a two-valued modifier stands for.
 template <typename Value>
-  requires requires { ModifierValue<Value>::true_value; }
-constexpr bool to_bool(Value value) {
-  return value == ModifierValue<Value>::true_value;
-}
+requires requires { ModifierValue<Value>::true_value; }
+constexpr bool to_bool(Value value) { return value == ModifierValue<Value>::true_value; }
 
 }  // namespace morvel_macros::format_description::format_item

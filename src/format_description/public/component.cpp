@@ -8,9 +8,8 @@ void append_to(Component component, TokenStream& out) {
         push_ident(out, "Component");
         push_path_separator(out);
         push_ident(out, decltype(modifiers)::name);
-        push_group(out, Delimiter::Parenthesis, [&](TokenStream& argument) {
-          argument.push(into_token_tree(modifiers));
-        });
+        push_group(out, Delimiter::Parenthesis,
+                   [&](TokenStream& argument) { argument.push(into_token_tree(modifiers)); });
       },
       std::move(component.value));
 }

@@ -29,8 +29,7 @@ struct EnumNames<MonthRepr> {
 template <>
 struct EnumNames<WeekdayRepr> {
   static constexpr std::string_view name = "WeekdayRepr";
-  static constexpr std::array<std::string_view, 4> variants = {"Short", "Long", "Sunday",
-                                                               "Monday"};
+  static constexpr std::array<std::string_view, 4> variants = {"Short", "Long", "Sunday", "Monday"};
 };
 template <>
 struct EnumNames<WeekNumberRepr> {
@@ -114,8 +113,9 @@ struct Fields<Year> {
 };
 template <>
 struct Fields<Hour> {
-  static constexpr std::tuple fields{Field<Hour, Padding>{"padding", &Hour::padding},
-                                     Field<Hour, bool>{"is_12_hour_clock", &Hour::is_12_hour_clock}};
+  static constexpr std::tuple fields{
+      Field<Hour, Padding>{"padding", &Hour::padding},
+      Field<Hour, bool>{"is_12_hour_clock", &Hour::is_12_hour_clock}};
 };
 template <>
 struct Fields<Minute> {
@@ -123,8 +123,9 @@ struct Fields<Minute> {
 };
 template <>
 struct Fields<Period> {
-  static constexpr std::tuple fields{Field<Period, bool>{"is_uppercase", &Period::is_uppercase},
-                                     Field<Period, bool>{"case_sensitive", &Period::case_sensitive}};
+  static constexpr std::tuple fields{
+      Field<Period, bool>{"is_uppercase", &Period::is_uppercase},
+      Field<Period, bool>{"case_sensitive", &Period::case_sensitive}};
 };
 template <>
 struct Fields<Second> {
@@ -143,11 +144,13 @@ struct Fields<OffsetHour> {
 };
 template <>
 struct Fields<OffsetMinute> {
-  static constexpr std::tuple fields{Field<OffsetMinute, Padding>{"padding", &OffsetMinute::padding}};
+  static constexpr std::tuple fields{
+      Field<OffsetMinute, Padding>{"padding", &OffsetMinute::padding}};
 };
 template <>
 struct Fields<OffsetSecond> {
-  static constexpr std::tuple fields{Field<OffsetSecond, Padding>{"padding", &OffsetSecond::padding}};
+  static constexpr std::tuple fields{
+      Field<OffsetSecond, Padding>{"padding", &OffsetSecond::padding}};
 };
 template <>
 struct Fields<UnixTimestamp> {
@@ -200,8 +203,9 @@ TokenTree struct_tree(const S& value) {
   push_punct(contents, '=');
   push_default_call(contents, S::name);
   push_punct(contents, ';');
-  std::apply([&](const auto&... field) { (push_assignment(value, defaults, field, contents), ...); },
-             Fields<S>::fields);
+  std::apply(
+      [&](const auto&... field) { (push_assignment(value, defaults, field, contents), ...); },
+      Fields<S>::fields);
   push_ident(contents, "value");
   return Group(Delimiter::Brace, std::move(contents));
 }
@@ -253,9 +257,8 @@ TokenTree into_token_tree(NonZeroU16 value) {
   push_punct(call, '>');
   push_path_separator(call);
   push_ident(call, "new_unchecked");
-  push_group(call, Delimiter::Parenthesis, [&](TokenStream& argument) {
-    argument.push(Literal::u16_unsuffixed(value.value));
-  });
+  push_group(call, Delimiter::Parenthesis,
+             [&](TokenStream& argument) { argument.push(Literal::u16_unsuffixed(value.value)); });
   TokenStream block;
   push_ident(block, "unsafe");
   block.push(Group(Delimiter::Brace, std::move(call)));

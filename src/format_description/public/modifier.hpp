@@ -18,7 +18,16 @@ enum class WeekNumberRepr : std::uint8_t { Iso, Sunday, Monday };
 enum class YearRepr : std::uint8_t { Full, Century, LastTwo };
 enum class YearRange : std::uint8_t { Standard, Extended };
 enum class SubsecondDigits : std::uint8_t {
-  One, Two, Three, Four, Five, Six, Seven, Eight, Nine, OneOrMore
+  One,
+  Two,
+  Three,
+  Four,
+  Five,
+  Six,
+  Seven,
+  Eight,
+  Nine,
+  OneOrMore
 };
 enum class UnixTimestampPrecision : std::uint8_t { Second, Millisecond, Microsecond, Nanosecond };
 

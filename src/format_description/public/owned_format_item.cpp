@@ -39,9 +39,8 @@ void push_slice(TokenStream& out, std::vector<OwnedFormatItem> items) {
 void append_to(OwnedFormatItem item, TokenStream& out) {
   if (auto* literal = std::get_if<OwnedFormatItem::Literal>(&item.value)) {
     push_variant_path(out, "Literal");
-    push_group(out, Delimiter::Parenthesis, [&](TokenStream& argument) {
-      argument.push(Literal::byte_string(literal->bytes));
-    });
+    push_group(out, Delimiter::Parenthesis,
+               [&](TokenStream& argument) { argument.push(Literal::byte_string(literal->bytes)); });
   } else if (auto* component = std::get_if<Component>(&item.value)) {
     push_field_zero(out, "Component",
                     [&](TokenStream& body) { append_to(std::move(*component), body); });

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/format_description/ast.hpp"
+#include "src/format_description/format_item/item.hpp"
+#include "src/format_description/lexer.hpp"
+
+namespace morvel_macros::format_description::format_item {
+namespace {
+
+constexpr proc_macro::Span kLiteral = proc_macro::Span::from_host(3);
+
+// The components in variant order.
+constexpr std::array<std::string_view, 17> kComponents = {
+    "day",           "end",           "hour",    "ignore", "minute", "month",     "offset_hour",
+    "offset_minute", "offset_second", "ordinal", "period", "second", "subsecond", "unix_timestamp",
+    "weekday",       "week_number",   "year"};
+
+std::string render(const std::vector<Item>& items);
+
+// `lit(x)`, `{component}`, `optional(items)`, `first(items | items)`.
+std::string render(const Item& item) {
+  if (const auto* literal = std::get_if<Item::Literal>(&item.value)) {
+    return "lit(" + std::string(literal->value.begin(), literal->value.end()) + ")";
+  }
+  if (const auto* component = std::get_if<Component>(&item.value)) {
+    return "{" + std::string(kComponents[component->index()]) + "}";
+  }
+  if (const auto* optional = std::get_if<Item::Optional>(&item.value)) {
+    return "optional(" + render(optional->items) + ")";
+  }
+  std::string out = "first(";
+  const auto& first = std::get<Item::First>(item.value);
+  for (std::size_t i = 0; i < first.alternatives.size(); ++i) {
+    out += (i == 0 ? "" : " | ") + render(first.alternatives[i]);
+  }
+  return out + ")";
+}
+
+std::string render(const std::vector<Item>& items) {
+  std::string out;
+  for (const Item& item : items) out += (out.empty() ? "" : " ") + render(item);
+  return out;
+}
+
+template <int Version>
+std::expected<std::vector<Item>, Error> items_of(std::string_view description) {
+  const Bytes bytes(reinterpret_cast<const std::uint8_t*>(description.data()), description.size());
+  auto items = parse(ast::parse(lexer::lex<Version>(bytes, kLiteral)));
+  std::vector<Item> out;
+  while (std::optional<std::expected<Item, Error>> item = items.next()) {
+    if (!*item) return std::unexpected(item->error());
+    out.push_back(std::move(**item));
+  }
+  return out;
+}
+
+std::expected<std::vector<Item>, Error> items_of(int version, std::string_view description) {
+  return version == 1 ? items_of<1>(description) : items_of<2>(description);
+}
+
+void ok(int version, std::string_view description, std::string_view items) {
+  SCOPED_TRACE("version " + std::to_string(version) + ": " + std::string(description));
+  const std::expected<std::vector<Item>, Error> result = items_of(version, description);
+  ASSERT_TRUE(result) << result.error().message;
+  EXPECT_EQ(render(*result), items);
+}
+
+void ok(std::string_view description, std::string_view items) {
+  ok(1, description, items);
+  ok(2, description, items);
+}
+
+// Fails with `message` about the bytes `covered` of the description.
+void fail(int version, std::string_view description, std::string_view message,
+          std::string_view covered) {
+  SCOPED_TRACE("version " + std::to_string(version) + ": " + std::string(description));
+  const std::expected<std::vector<Item>, Error> result = items_of(version, description);
+  ASSERT_FALSE(result) << render(*result);
+  EXPECT_EQ(result.error().message, message);
+  EXPECT_EQ(result.error().proc_span, kLiteral);
+  const Span span = result.error().span;
+  EXPECT_EQ(description.substr(span.start.byte, span.end.byte - span.start.byte + 1), covered);
+}
+
+void fail(std::string_view description, std::string_view message, std::string_view covered) {
+  fail(1, description, message, covered);
+  fail(2, description, message, covered);
+}
+
+Component component_of(std::string_view description) {
+  std::expected<std::vector<Item>, Error> items = items_of<2>(description);
+  EXPECT_TRUE(items) << description << ": " << items.error().message;
+  return std::get<Component>(items.value().at(0).value);
+}
+
+TEST(FormatDescriptionItems, ComponentNamesIgnoreAsciiCase) {
+  for (std::string_view name : kComponents) {
+    std::string upper(name);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string count = name == "ignore" ? " count:1" : "";
+    ok("[" + std::string(name) + count + "]", "{" + std::string(name) + "}");
+    ok("[" + upper + count + "]", "{" + std::string(name) + "}");
+  }
+  ok("[Year REPR:Full]", "{year}");
+}
+
+TEST(FormatDescriptionItems, Items) {
+  ok("", "");
+  ok("[year]-[month]", "{year} lit(-) {month}");
+  ok("[optional [:[minute]]]", "optional(lit(:) {minute})");
+  ok("[first [a][b]]", "first(lit(a) | lit(b))");
+  ok("[first ]", "first()");
+  ok(1, "[[", "lit([)");
+  ok(1, "a[[b]", "lit(a) lit([) lit(b])");
+  ok(2, "[first [[day]] [x]]", "first({day} | lit(x))");
+  ok(2, "[optional [[first [[hour]]]]]", "optional(first({hour}))");
+}
+
+// Every key each component accepts, with a value of the key's type.
+TEST(FormatDescriptionItems, Keys) {
+  const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> keys = {
+      {"day", {"padding:space"}},
+      {"end", {}},
+      {"hour", {"padding:none", "repr:12"}},
+      {"ignore", {"count:2"}},
+      {"minute", {"padding:space"}},
+      {"month", {"padding:space", "repr:long", "case_sensitive:false"}},
+      {"offset_hour", {"sign:mandatory", "padding:space"}},
+      {"offset_minute", {"padding:space"}},
+      {"offset_second", {"padding:space"}},
+      {"ordinal", {"padding:space"}},
+      {"period", {"case:lower", "case_sensitive:false"}},
+      {"second", {"padding:space"}},
+      {"subsecond", {"digits:3"}},
+      {"unix_timestamp", {"precision:nanosecond", "sign:mandatory"}},
+      {"weekday", {"repr:monday", "one_indexed:false", "case_sensitive:false"}},
+      {"week_number", {"padding:space", "repr:sunday"}},
+      {"year",
+       {"padding:space", "repr:last_two", "range:standard", "base:iso_week", "sign:mandatory"}},
+  };
+  for (const auto& [name, modifiers] : keys) {
+    std::string all;
+    for (std::string_view modifier : modifiers) {
+      all += " " + std::string(modifier);
+      if (name != "ignore")
+        ok("[" + std::string(name) + " " + std::string(modifier) + "]",
+           "{" + std::string(name) + "}");
+    }
+    ok("[" + std::string(name) + all + "]", "{" + std::string(name) + "}");
+    // A key of another component is not one of this one's.
+    const std::string other = name == "weekday" ? "digits:1" : "one_indexed:true";
+    fail("[" + std::string(name) + all + " " + other + "]", "invalid modifier key",
+         other.substr(0, other.find(':')));
+  }
+}
+
+TEST(FormatDescriptionItems, Rejected) {
+  fail("[years]", "invalid component", "years");
+  fail("[date]", "invalid component", "date");
+  fail("[year_]", "invalid component", "year_");
+  // The name is looked up before any modifier.
+  fail("[foo repr:bad]", "invalid component", "foo");
+  fail("[end padding:zero]", "invalid modifier key", "padding");
+  fail("[day repr:full]", "invalid modifier key", "repr");
+  fail("[hour repr:long]", "invalid modifier value", "long");
+  fail("[padding:zero]", "invalid component", "padding:zero");
+  fail("[year padding:full]", "invalid modifier value", "full");
+  fail("[subsecond digits:0]", "invalid modifier value", "0");
+  // Modifiers are handled in written order.
+  fail("[year foo:bar repr:bad]", "invalid modifier key", "foo");
+  fail("[year repr:bad foo:bar]", "invalid modifier value", "bad");
+  fail("[ignore]", "missing required modifier", "ignore");
+  fail("[ignore foo:1]", "invalid modifier key", "foo");
+  fail("[ignore count:0]", "invalid modifier value", "0");
+  fail("[ignore count:65536]", "invalid modifier value", "65536");
+  fail("[year padding:zero:x]", "invalid modifier value", "zero:x");
+  // Validation reaches into nested descriptions, and the first failure in order decides.
+  fail(2, "[optional [[bogus]]]", "invalid component", "bogus");
+  fail(2, "[first [x] [[day] [bad]]]", "invalid component", "bad");
+  fail(2, "[first [[hour repr:1]] [[bad]]]", "invalid modifier value", "1");
+  fail(1, "[optional [ [ignore]]]", "missing required modifier", "ignore");
+}
+
+// The first item that fails decides; later items are not looked at.
+TEST(FormatDescriptionItems, ErrorPrecedence) {
+  fail("[foo][year", "invalid component", "foo");
+  fail("[year][foo][", "invalid component", "foo");
+  fail("[year repr:bad foo]", "modifier must be of the form `key:value`", "foo");
+  fail("[year repr:bad][", "invalid modifier value", "bad");
+}
+
+TEST(FormatDescriptionItems, WrittenModifiersOnly) {
+  const Year plain = std::get<Year>(component_of("[year]"));
+  EXPECT_FALSE(plain.padding || plain.repr || plain.range || plain.base || plain.sign);
+  const Year all = std::get<Year>(
+      component_of("[year sign:mandatory base:iso_week range:standard repr:century padding:none]"));
+  EXPECT_EQ(all.padding, Padding::None);
+  EXPECT_EQ(all.repr, YearRepr::Century);
+  EXPECT_EQ(all.range, YearRange::Standard);
+  EXPECT_EQ(all.base, YearBase::IsoWeek);
+  EXPECT_EQ(all.sign, SignBehavior::Mandatory);
+  // A modifier written with its default value is still written.
+  EXPECT_EQ(std::get<Day>(component_of("[day padding:zero]")).padding, Padding::Zero);
+  const Period period = std::get<Period>(component_of("[period case:lower]"));
+  EXPECT_EQ(period.case_, PeriodCase::Lower);
+  EXPECT_FALSE(period.case_sensitive);
+}
+
+// A key written again replaces the earlier value.
+TEST(FormatDescriptionItems, LastModifierWins) {
+  EXPECT_EQ(std::get<Ignore>(component_of("[ignore count:2 count:3]")).count, 3);
+  EXPECT_EQ(std::get<Year>(component_of("[year padding:zero PADDING:space]")).padding,
+            Padding::Space);
+}
+
+}  // namespace
+}  // namespace morvel_macros::format_description::format_item
