@@ -53,7 +53,8 @@ fn main() {
     println!("cargo:rustc-link-search=native={}", out_dir.display());
     println!("cargo:rustc-link-lib=static={LIBRARY}");
     let target = env::var("TARGET").unwrap_or_default();
-    let runtime = if target.contains("apple") || target.contains("freebsd") { "c++" } else { "stdc++" };
+    let runtime =
+        if target.contains("apple") || target.contains("freebsd") { "c++" } else { "stdc++" };
     println!("cargo:rustc-link-lib={runtime}");
 }
 
@@ -130,11 +131,9 @@ fn report(source: &Path, output: &Output) {
 fn archive(library: &Path, objects: &[PathBuf]) {
     let archiver = env::var_os("AR").unwrap_or_else(|| OsString::from("ar"));
     let _ = fs::remove_file(library);
-    let status = Command::new(&archiver)
-        .arg("crs")
-        .arg(library)
-        .args(objects)
-        .status()
-        .unwrap_or_else(|error| panic!("cannot run the archiver {archiver:?} (set AR): {error}"));
+    let status =
+        Command::new(&archiver).arg("crs").arg(library).args(objects).status().unwrap_or_else(
+            |error| panic!("cannot run the archiver {archiver:?} (set AR): {error}"),
+        );
     assert!(status.success(), "{archiver:?} failed to build {}", library.display());
 }

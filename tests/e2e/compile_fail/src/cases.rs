@@ -11,6 +11,7 @@ const fn fail(invocation: &'static str, message: &'static str, covered: &'static
     Case { invocation, message, covered }
 }
 
+#[rustfmt::skip]
 pub const CASES: &[Case] = &[
     // The input runs out: reported at the whole invocation, whatever its path or delimiters.
     fail("date!()", "unexpected end of input", "date!()"),
@@ -72,4 +73,40 @@ pub const CASES: &[Case] = &[
     fail("datetime!(2020-01-01 25:00)", "invalid component: hour was 25", "25"),
     fail("datetime!(2020-01-01 0:00 +26)", "invalid component: hour was 26", "26"),
     fail("utc_datetime!(2020-01-01 12 am:00)", "unexpected token: :", ":"),
+    // The version argument and the string literal.
+    fail("format_description!()", "expected string literal", "format_description!()"),
+    fail("format_description!(version)", "expected `=`", "format_description!(version)"),
+    fail(r#"format_description!(version 2, "x")"#, "expected `=`", "2"),
+    fail("format_description!(version =)", "expected 1 or 2", "format_description!(version =)"),
+    fail(r#"format_description!(version = x, "x")"#, "expected 1 or 2", "x"),
+    fail(r#"format_description!(version == 2, "x")"#, "expected 1 or 2", "="),
+    fail(r#"format_description!(version = 3, "x")"#, "invalid format description version", "3"),
+    fail(r#"format_description!(version = 2u8, "x")"#, "invalid format description version", "2u8"),
+    fail(r#"format_description!(version = 2 "x")"#, r#"unexpected token: "x""#, r#""x""#),
+    fail("format_description!(version = 2,)", "expected string literal", "format_description!(version = 2,)"),
+    fail(r#"format_description!("x",)"#, "unexpected token: ,", ","),
+    fail(r#"format_description!(versions = 1, "x")"#, "unexpected token: =", "="),
+    fail("format_description!(1)", "expected string literal", "1"),
+    fail("format_description!('x')", "expected string literal", "'x'"),
+    fail("format_description!([x])", "expected string literal", "[x]"),
+    // Description errors: at the whole string literal, whatever byte they concern.
+    fail(r#"format_description!("[foo]")"#, "invalid component", r#""[foo]""#),
+    fail(r#"format_description!("x [year")"#, "unclosed bracket", r#""x [year""#),
+    fail(r#"format_description!("[]")"#, "expected component name", r#""[]""#),
+    fail(r#"format_description!("[optional]")"#, "expected whitespace after `optional`", r#""[optional]""#),
+    fail(r#"format_description!("[first]")"#, "expected whitespace after `first`", r#""[first]""#),
+    fail(r#"format_description!("[optional ]")"#, "expected opening bracket", r#""[optional ]""#),
+    fail(r#"format_description!("[year padding]")"#, "modifier must be of the form `key:value`", r#""[year padding]""#),
+    fail(r#"format_description!("[year :zero]")"#, "expected modifier key", r#""[year :zero]""#),
+    fail(r#"format_description!("[year padding:]")"#, "expected modifier value", r#""[year padding:]""#),
+    fail(r#"format_description!("[day repr:full]")"#, "invalid modifier key", r#""[day repr:full]""#),
+    fail(r#"format_description!("[hour repr:long]")"#, "invalid modifier value", r#""[hour repr:long]""#),
+    fail(r#"format_description!("[ignore]")"#, "missing required modifier", r#""[ignore]""#),
+    fail(r#"format_description!("[ignore count:0]")"#, "invalid modifier value", r#""[ignore count:0]""#),
+    fail(r#"format_description!("[foo][year")"#, "invalid component", r#""[foo][year""#),
+    fail(r#"format_description!(version = 2, "\\a")"#, "invalid escape sequence", r#""\\a""#),
+    fail(r#"format_description!(version = 2, "x\\")"#, "unexpected end of input", r#""x\\""#),
+    fail(r#"format_description!(version = 2, "[[year]")"#, "expected component name", r#""[[year]""#),
+    fail(r#"format_description!(b"[foo]")"#, "invalid component", r#"b"[foo]""#),
+    fail(r##"format_description!(r#"[foo]"#)"##, "invalid component", r##"r#"[foo]"#"##),
 ];

@@ -169,7 +169,9 @@ impl Parser<'_> {
             let byte = self.peek().ok_or("unterminated string")?;
             self.next += 1;
             match byte {
-                b'"' => return String::from_utf8(out).map_err(|_| "string is not UTF-8".to_owned()),
+                b'"' => {
+                    return String::from_utf8(out).map_err(|_| "string is not UTF-8".to_owned())
+                }
                 b'\\' => {
                     let escape = self.peek().ok_or("unterminated escape")?;
                     self.next += 1;

@@ -100,7 +100,8 @@ fn run(artifacts: &Path, work_dir: &Path) -> Result<usize, String> {
 
     let mut failed = 0;
     for (case, reported) in CASES.iter().zip(&reported) {
-        let expected = Reported { message: case.message.to_owned(), covered: case.covered.to_owned() };
+        let expected =
+            Reported { message: case.message.to_owned(), covered: case.covered.to_owned() };
         if reported.len() != 1 || reported[0] != expected {
             failed += 1;
             println!("FAIL {}", case.invocation);

@@ -3,6 +3,9 @@
 use morvel::{Date, OffsetDateRede, PrimitiveDateRede, Rede, UtcDateRede, UtcOffset};
 use morvel_macros::{date, datetime, offset, rede, utc_datetime};
 
+// `#[rustfmt::skip]` keeps rustfmt from rewriting `date!(2020-01-01)` as the expression
+// `2020 - 01 - 01`.
+
 const fn day(year: i32, ordinal: u16) -> Date {
     Date { year, ordinal }
 }
@@ -16,11 +19,13 @@ const fn utc_plus(hours: i8, minutes: i8, seconds: i8) -> UtcOffset {
 }
 
 // Every expansion is a constant expression.
+#[rustfmt::skip]
 const LEAP_DAY: Date = date!(2020-02-29);
 const NOON: Rede = rede!(12 pm);
 const INDIA: UtcOffset = offset!(+5:30);
 
 #[test]
+#[rustfmt::skip]
 fn the_request_from_end_to_end() {
     assert_eq!(
         datetime!(2020-01-01 12:30 pm +1),
@@ -29,6 +34,7 @@ fn the_request_from_end_to_end() {
 }
 
 #[test]
+#[rustfmt::skip]
 fn dates() {
     assert_eq!(LEAP_DAY, day(2020, 60));
     assert_eq!(date!(2020-01-01), day(2020, 1));
@@ -78,6 +84,7 @@ fn offsets() {
 }
 
 #[test]
+#[rustfmt::skip]
 fn date_redes() {
     let primitive = |date, rede| PrimitiveDateRede { date, rede };
     let with_offset = |date, rede, offset| OffsetDateRede { date, rede, offset };
@@ -106,6 +113,7 @@ fn date_redes() {
 
 // Tokens that reach the macro through another macro, and other delimiters and paths.
 #[test]
+#[rustfmt::skip]
 fn invocations() {
     macro_rules! pass_through {
         ($($tokens:tt)*) => {
