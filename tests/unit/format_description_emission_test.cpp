@@ -4,10 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "src/format_description/format_item/to_public.hpp"
 #include "src/format_description/parse_with_version.hpp"
 #include "src/format_description/public/component.hpp"
 #include "src/format_description/public/modifier.hpp"
 #include "src/format_description/public/owned_format_item.hpp"
+#include "src/internal_error.hpp"
 #include "src/proc_macro/printer.hpp"
 
 namespace morvel_macros::format_description::public_ {
@@ -104,7 +106,7 @@ TEST(FormatDescriptionEmission, TokensOfTheCount) {
   EXPECT_EQ(trees[0].punct()->spacing(), proc_macro::Spacing::Joint);
   EXPECT_EQ(trees[1].punct()->spacing(), proc_macro::Spacing::Alone);
   EXPECT_EQ(trees[2].ident()->text(), "core");
-  EXPECT_EQ(trees[2].ident()->span(), Span::mixed_site());
+  EXPECT_EQ(trees[2].ident()->span(), proc_macro::Span::mixed_site());
   EXPECT_EQ(trees[11].punct()->as_char(), '<');
   EXPECT_EQ(trees[11].punct()->spacing(), proc_macro::Spacing::Alone);
   EXPECT_EQ(trees[13].punct()->as_char(), '>');
@@ -112,7 +114,7 @@ TEST(FormatDescriptionEmission, TokensOfTheCount) {
   const auto& argument = *trees[17].group();
   EXPECT_EQ(argument.delimiter(), Delimiter::Parenthesis);
   EXPECT_EQ(argument.stream().trees()[0].literal()->text(), "7");
-  EXPECT_EQ(argument.stream().trees()[0].span(), Span::call_site());
+  EXPECT_EQ(argument.stream().trees()[0].span(), proc_macro::Span::call_site());
 }
 
 std::string text(Component component) { return print(into_token_stream(std::move(component))); }
@@ -180,7 +182,7 @@ std::vector<std::string> compiled(std::optional<std::uint8_t> version,
   const std::span<const std::uint8_t> bytes(
       reinterpret_cast<const std::uint8_t*>(description.data()), description.size());
   Result<std::vector<OwnedFormatItem>> items =
-      parse_with_version(version, bytes, Span::from_host(4));
+      parse_with_version(version, bytes, proc_macro::Span::from_host(4));
   EXPECT_TRUE(items) << description << ": " << items.error().to_string();
   std::vector<std::string> out;
   for (OwnedFormatItem& item : items.value()) out.push_back(text(std::move(item)));
@@ -219,17 +221,29 @@ TEST(FormatDescriptionEmission, SequenceConversion) {
                    R"(BorrowedFormatItem::Literal(b"]"))"}));
 }
 
+// Validation never lets an ignore component without a count through.
+TEST(FormatDescriptionEmission, IgnoreWithoutCountIsUnreachable) {
+  try {
+    format_item::to_public(format_item::Component{format_item::Ignore{}});
+    ADD_FAILURE() << "converted";
+  } catch (const InternalError& error) {
+    EXPECT_EQ(error.text(),
+              "internal error: entered unreachable code: internal error: required modifier was not "
+              "set");
+  }
+}
+
 TEST(FormatDescriptionEmission, ErrorsAreReportedAtTheLiteral) {
   const std::string_view description = "[year][foo]";
   const std::span<const std::uint8_t> bytes(
       reinterpret_cast<const std::uint8_t*>(description.data()), description.size());
   const Result<std::vector<OwnedFormatItem>> items =
-      parse_with_version(1, bytes, Span::from_host(4));
+      parse_with_version(1, bytes, proc_macro::Span::from_host(4));
   ASSERT_FALSE(items);
   EXPECT_EQ(items.error().to_string(), "invalid component");
   EXPECT_TRUE(std::holds_alternative<Message>(items.error().value()));
-  EXPECT_EQ(items.error().span_start(), Span::from_host(4));
-  EXPECT_EQ(items.error().span_end(), Span::from_host(4));
+  EXPECT_EQ(items.error().span_start(), proc_macro::Span::from_host(4));
+  EXPECT_EQ(items.error().span_end(), proc_macro::Span::from_host(4));
 }
 
 }  // namespace
