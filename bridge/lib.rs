@@ -7,7 +7,10 @@
 //! tokens across. Each invocation encodes its input trees into one buffer (the layout is
 //! documented in `src/abi/token_encoding.hpp`), makes one call to `morvel_macros_expand`,
 //! and decodes the returned buffer into the `TokenStream` that replaces the invocation.
-//! Input spans stay here, in a table the C++ side refers to by index.
+//! Input spans stay here, in a table the C++ side refers to by index. Idents and literals
+//! cross as the compiler's text of them; a group crosses with the compiler's text of it only
+//! at the top level, because the core quotes nothing but top-level trees in its messages
+//! ("unexpected token: ...") and never looks into a group.
 
 use std::ffi::c_void;
 use std::{ptr, slice};
