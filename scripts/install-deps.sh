@@ -11,6 +11,10 @@ have ninja || needed+=(ninja-build)
 have g++ || needed+=(g++)
 have_package libgtest-dev || needed+=(libgtest-dev libgmock-dev)
 have_package libbenchmark-dev || needed+=(libbenchmark-dev)
+# The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
+have clang++-19 || needed+=(clang-19)
+have_package libfuzzer-19-dev || needed+=(libfuzzer-19-dev)
+have_package libclang-rt-19-dev || needed+=(libclang-rt-19-dev)
 
 if ((${#needed[@]})); then
   echo "installing: ${needed[*]}"

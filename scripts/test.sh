@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the unit tests, the tool's end-to-end cases and the
-# tests under the Rust compiler.
+# Builds everything and runs every test: the unit tests, the tool's end-to-end cases, the
+# tests under the Rust compiler, and the fuzz targets on their committed inputs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 cmake --workflow --preset release
+# Again under AddressSanitizer and UndefinedBehaviorSanitizer (g++): the unit suite, the tool's
+# cases and every fuzz input.
+cmake --workflow --preset sanitize
+# The fuzz targets under libFuzzer (clang): every committed input once, then a short seeded run.
+cmake --workflow --preset fuzz
