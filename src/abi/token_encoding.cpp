@@ -4,6 +4,7 @@
 #include <string>
 
 #include "src/internal_error.hpp"
+#include "src/proc_macro/source_cursor.hpp"
 
 namespace morvel_macros::abi {
 
@@ -40,6 +41,7 @@ constexpr Malformed kBadSpacing{"malformed token buffer: unknown spacing"};
 constexpr Malformed kBadPunct{"malformed token buffer: not a punctuation character"};
 constexpr Malformed kBadFlag{"malformed token buffer: group text flag is neither 0 nor 1"};
 constexpr Malformed kTooDeep{"malformed token buffer: groups nested too deeply"};
+constexpr Malformed kNotUtf8{"malformed token buffer: token text is not UTF-8"};
 
 class Writer {
  public:
@@ -206,9 +208,12 @@ class Reader {
     Decoded<std::uint32_t> length = u32();
     if (!length) return std::unexpected(length.error());
     if (*length > bytes_.size() - next_) return std::unexpected(kTruncated);
-    const auto* begin = reinterpret_cast<const char*>(bytes_.data() + next_);
+    const std::string_view text(reinterpret_cast<const char*>(bytes_.data() + next_), *length);
     next_ += *length;
-    return std::string(begin, *length);
+    // The compiler's texts are Rust strings; the core quotes them in messages, which must
+    // stay UTF-8 for the bridge to read them back.
+    if (proc_macro::detail::find_invalid_utf8(text)) return std::unexpected(kNotUtf8);
+    return std::string(text);
   }
 
   Decoded<std::uint8_t> u8() {

@@ -130,6 +130,7 @@ TEST(TokenEncoding, RejectsMalformedBuffers) {
   fail(cat({u32(1), {2, '+', 2}, u32(0)}), "malformed token buffer: unknown spacing");
   fail(cat({u32(1), {2, 'a', 1}, u32(0)}), "malformed token buffer: not a punctuation character");
   fail(cat({u32(1), {2, 0, 1}, u32(0)}), "malformed token buffer: not a punctuation character");
+  fail(cat({u32(1), {1}, u32(0), u32(1), {0xFF}}), "malformed token buffer: token text is not UTF-8");
   // Counts and lengths far beyond the buffer are caught before anything is allocated for them.
   fail(cat({u32(0xFFFFFFFF), {2, '+', 1}, u32(0)}), "malformed token buffer: it ends early");
   fail(cat({u32(1), {1}, u32(0), u32(0xFFFFFFFF), {'a'}}), "malformed token buffer: it ends early");
