@@ -1,8 +1,8 @@
-//! The literal macros, each checked while the program compiles. One literal is wrong on
+//! The six macros, each checked while the program compiles. One literal is wrong on
 //! purpose: `morvel-expand examples/showcase.rs` prints the expanded program and reports it.
 
 use morvel::{Date, OffsetDateRede, PrimitiveDateRede, Rede, UtcDateRede, UtcOffset};
-use morvel_macros::{date, datetime, offset, rede, utc_datetime};
+use morvel_macros::{date, datetime, format_description, offset, rede, utc_datetime};
 
 const RELEASE: Date = date!(2020-01-31);
 const LEAP_DAY: Date = date!(2020-060);
@@ -24,3 +24,6 @@ fn main() {
     println!("{RELEASE} {LEAP_DAY} {WEEK_DATE} {ANCIENT} {lunch} {last_moment} {india} {utc}");
     println!("{meeting} {local} {launch} {not_a_day}");
 }
+
+const STAMP: &[morvel::format_description::BorrowedFormatItem<'_>] =
+    format_description!(version = 2, "[year]-[month]-[day] [hour]:[minute] [optional [UTC]]");

@@ -1,4 +1,4 @@
-# The example program: every literal macro expands but the one wrong literal.
+# The example program: every macro expands but the one wrong literal.
 . "$(dirname "$0")/support/expect.bash"
 
 showcase="$(dirname "$0")/../../examples/showcase.rs"
