@@ -5,20 +5,62 @@ usage_error() {
   run "$1" "${@:3}"
   expect_status 2
   expect_no_stdout
-  printf 'error: %s\n\nusage: morvel-expand [--check] [-e EXPR | FILE...]\n' "$2" | expect_stderr
+  printf 'error: %s\n\nusage: morvel-expand [OPTIONS] [-e EXPR | PATH...]\n' "$2" | expect_stderr
 }
 
 usage_error "unknown option" "unknown option \`--colour\`" --colour
 usage_error "-e without an expression" "\`-e\` needs an expression" -e
 usage_error "-e twice" "\`-e\` given more than once" -e 'rede!(1:00)' -e 'rede!(2:00)'
 usage_error "-e and a file" "\`-e\` and files cannot be given together" -e 'rede!(1:00)' a.rs
+usage_error "unknown message format" "unknown message format \`short\`: expected \`human\` or \`json\`" --message-format=short
+usage_error "message format without a value" "\`--message-format\` needs a value" --message-format
+usage_error "unknown colour" "unknown colour setting \`yes\`: expected \`auto\`, \`always\` or \`never\`" --color yes
 
 run "help" --help
 expect_status 0
 expect_no_stderr
 expect_stdout <<'OUT'
-usage: morvel-expand [--check] [-e EXPR | FILE...]
+morvel-expand 0.1.0
+Expands the date, time and format-description macros of Rust source files with the
+core the compiler runs, and reports their errors as rustc does.
+
+usage: morvel-expand [OPTIONS] [-e EXPR | PATH...]
+
+Arguments:
+  PATH...                  Rust source files to expand, printed with every invocation
+                           replaced by its expansion; `-`, or no path, reads standard input.
+                           With --check, a directory stands for every `*.rs` file below it
+                           (skipping `target` and hidden directories), in sorted order.
+                             morvel-expand src/main.rs
+
+Options:
+  --check                  Check only: report every error of every file and print no
+                           source. A file that does not lex is reported with its first lex
+                           error, as rustc would reject it.
+                             morvel-expand --check src/ tests/
+  -e EXPR                  Expand EXPR instead of files; it is named `<expr>` in messages.
+                             morvel-expand -e 'date!(2020-01-31)'
+  --message-format=FORMAT  `human` (the default): diagnostics as rustc prints them;
+                           `json`: one rustc JSON diagnostic per line, on standard error.
+                             morvel-expand --check --message-format=json src/
+  --color=WHEN             Colour the diagnostics as rustc does: `auto` (the default) when
+                           standard error is a terminal, `always` or `never`.
+                             morvel-expand --check --color=always src/ 2>&1 | less -R
+  -h, --help               Print this help.
+                             morvel-expand --help
+  -V, --version            Print the version.
+                             morvel-expand --version
+
+Exit status: 0 when every invocation expands, 1 when any fails or a file does not lex,
+2 for a bad command line or a path that cannot be read.
 OUT
+
+for flag in --version -V; do
+  run "version $flag" "$flag"
+  expect_status 0
+  expect_no_stderr
+  echo 'morvel-expand 0.1.0' | expect_stdout
+done
 
 good=$(source_file good.rs <<'RS'
 let t = rede!(1:00);

@@ -1,6 +1,22 @@
 #include "tools/morvel-expand/command_line.hpp"
 
 namespace morvel_expand {
+namespace {
+
+// The value of `--name=value` or `--name value`; `i` moves past a separate value.
+std::expected<std::string_view, std::string> option_value(std::span<const std::string_view> args,
+                                                          std::size_t& i, std::string_view name) {
+  const std::string_view arg = args[i];
+  if (arg.size() > name.size()) return arg.substr(name.size() + 1);
+  if (i + 1 == args.size()) return std::unexpected("`" + std::string(name) + "` needs a value");
+  return args[++i];
+}
+
+bool is_option(std::string_view arg, std::string_view name) {
+  return arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
+}
+
+}  // namespace
 
 std::expected<Options, std::string> parse_command_line(std::span<const std::string_view> args) {
   Options options;
@@ -9,25 +25,88 @@ std::expected<Options, std::string> parse_command_line(std::span<const std::stri
     const std::string_view arg = args[i];
     // `-` is a file name (standard input), and after `--` every argument is one.
     if (options_end || arg == "-" || !arg.starts_with('-')) {
-      options.files.emplace_back(arg);
+      options.paths.emplace_back(arg);
     } else if (arg == "--") {
       options_end = true;
     } else if (arg == "--check") {
       options.check = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--version" || arg == "-V") {
+      options.version = true;
     } else if (arg == "-e") {
       if (options.expression) return std::unexpected("`-e` given more than once");
       if (i + 1 == args.size()) return std::unexpected("`-e` needs an expression");
       options.expression = std::string(args[++i]);
+    } else if (is_option(arg, "--message-format")) {
+      const auto value = option_value(args, i, "--message-format");
+      if (!value) return std::unexpected(value.error());
+      if (*value == "human") {
+        options.message_format = MessageFormat::Human;
+      } else if (*value == "json") {
+        options.message_format = MessageFormat::Json;
+      } else {
+        return std::unexpected("unknown message format `" + std::string(*value) +
+                               "`: expected `human` or `json`");
+      }
+    } else if (is_option(arg, "--color")) {
+      const auto value = option_value(args, i, "--color");
+      if (!value) return std::unexpected(value.error());
+      if (*value == "auto") {
+        options.colour = Colour::Auto;
+      } else if (*value == "always") {
+        options.colour = Colour::Always;
+      } else if (*value == "never") {
+        options.colour = Colour::Never;
+      } else {
+        return std::unexpected("unknown colour setting `" + std::string(*value) +
+                               "`: expected `auto`, `always` or `never`");
+      }
     } else {
       return std::unexpected("unknown option `" + std::string(arg) + "`");
     }
   }
-  if (options.expression && !options.files.empty()) {
+  if (options.expression && !options.paths.empty()) {
     return std::unexpected("`-e` and files cannot be given together");
   }
   return options;
+}
+
+std::string help_text() {
+  return std::string(kVersion) + "\n" +
+         "Expands the date, time and format-description macros of Rust source files with the\n"
+         "core the compiler runs, and reports their errors as rustc does.\n"
+         "\n" +
+         std::string(kUsage) + "\n" +
+         R"(
+Arguments:
+  PATH...                  Rust source files to expand, printed with every invocation
+                           replaced by its expansion; `-`, or no path, reads standard input.
+                           With --check, a directory stands for every `*.rs` file below it
+                           (skipping `target` and hidden directories), in sorted order.
+                             morvel-expand src/main.rs
+
+Options:
+  --check                  Check only: report every error of every file and print no
+                           source. A file that does not lex is reported with its first lex
+                           error, as rustc would reject it.
+                             morvel-expand --check src/ tests/
+  -e EXPR                  Expand EXPR instead of files; it is named `<expr>` in messages.
+                             morvel-expand -e 'date!(2020-01-31)'
+  --message-format=FORMAT  `human` (the default): diagnostics as rustc prints them;
+                           `json`: one rustc JSON diagnostic per line, on standard error.
+                             morvel-expand --check --message-format=json src/
+  --color=WHEN             Colour the diagnostics as rustc does: `auto` (the default) when
+                           standard error is a terminal, `always` or `never`.
+                             morvel-expand --check --color=always src/ 2>&1 | less -R
+  -h, --help               Print this help.
+                             morvel-expand --help
+  -V, --version            Print the version.
+                             morvel-expand --version
+
+Exit status: 0 when every invocation expands, 1 when any fails or a file does not lex,
+2 for a bad command line or a path that cannot be read.
+)";
 }
 
 }  // namespace morvel_expand

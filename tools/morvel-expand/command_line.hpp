@@ -9,22 +9,46 @@
 
 namespace morvel_expand {
 
-/// `morvel-expand [--check] [-e EXPR | FILE...]`
-inline constexpr std::string_view kUsage = "usage: morvel-expand [--check] [-e EXPR | FILE...]";
+/// The line that `--help` and a bad command line show.
+inline constexpr std::string_view kUsage = "usage: morvel-expand [OPTIONS] [-e EXPR | PATH...]";
+
+/// `morvel-expand --version`.
+inline constexpr std::string_view kVersion = "morvel-expand 0.1.0";
+
+/// How diagnostics are written to standard error.
+enum class MessageFormat {
+  Human,  ///< as rustc prints them
+  Json,   ///< one rustc JSON diagnostic per line
+};
+
+/// When the human diagnostics are coloured.
+enum class Colour {
+  Auto,    ///< when standard error is a terminal
+  Always,
+  Never,
+};
 
 /// What the command line asks for.
 struct Options {
-  /// Report failures only; print no expanded source.
+  /// Report failures only; print no expanded source. Directories may be given.
   bool check = false;
   /// `-e`: expand this text instead of files.
   std::optional<std::string> expression;
-  /// The files to expand, in order; none means standard input (`-` names it too).
-  std::vector<std::string> files;
-  /// `--help`: print the usage and stop.
+  /// The files (or, with `--check`, directories) to expand, in order; none means standard
+  /// input (`-` names it too).
+  std::vector<std::string> paths;
+  MessageFormat message_format = MessageFormat::Human;
+  Colour colour = Colour::Auto;
+  /// `--help`: print the help and stop.
   bool help = false;
+  /// `--version`: print the version and stop.
+  bool version = false;
 };
 
 /// Reads the arguments after the program name; a usage error is the problem in words.
 std::expected<Options, std::string> parse_command_line(std::span<const std::string_view> args);
+
+/// What `--help` prints: every option, with an example of each.
+std::string help_text();
 
 }  // namespace morvel_expand

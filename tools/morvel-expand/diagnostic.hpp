@@ -8,14 +8,40 @@
 
 namespace morvel_expand {
 
-/// One error as the tool reports it.
+/// How serious a message is; named as rustc names it.
+enum class Level {
+  Error,  ///< `error: ...`
+  Help,   ///< `= help: ...`
+  Note,   ///< `= note: ...`
+};
+
+/// The word rustc prints for `level`.
+std::string_view level_name(Level level);
+
+/// A range of the source that a diagnostic points at.
+struct SpanLabel {
+  morvel_macros::proc_macro::ByteRange range;
+  /// A primary span is underlined with `^` and gives the ` --> ` position; a secondary one
+  /// with `-`.
+  bool primary = true;
+  /// The text shown beside the underline, if any.
+  std::optional<std::string> label;
+};
+
+/// A footer line under the snippet: `= help: <message>`.
+struct SubDiagnostic {
+  Level level;
+  std::string message;
+};
+
+/// One message as the tool reports it.
 struct Diagnostic {
   /// The text after `error: `.
   std::string message;
-  /// The bytes of the file that the carets underline; none for an error of no place.
-  std::optional<morvel_macros::proc_macro::ByteRange> range;
-  /// Footer lines, each shown as `= help: <text>`.
-  std::vector<std::string> help;
+  /// The places it concerns, the first primary one first; none for an error of no place.
+  std::vector<SpanLabel> spans;
+  std::vector<SubDiagnostic> children;
+  Level level = Level::Error;
 };
 
 }  // namespace morvel_expand

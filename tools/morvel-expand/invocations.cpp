@@ -15,8 +15,6 @@ using morvel_macros::proc_macro::Spacing;
 using morvel_macros::proc_macro::TokenStream;
 using morvel_macros::proc_macro::TokenTree;
 
-// Keywords, which end a path when they stand before its `::`: `return ::morvel::date!(...)`.
-// `crate`, `self`, `super` and `Self` are missing on purpose: they begin paths.
 constexpr std::array<std::string_view, 43> kKeywords = {
     "as",     "async", "await", "break",  "const",    "continue", "dyn",    "else",     "enum",
     "extern", "false", "fn",    "for",    "if",       "impl",     "in",     "let",      "loop",
@@ -24,15 +22,9 @@ constexpr std::array<std::string_view, 43> kKeywords = {
     "trait",  "true",  "type",  "unsafe", "use",      "where",    "while",  "abstract", "become",
     "box",    "do",    "final", "macro",  "override", "priv",     "yield"};
 
-const MacroEntry* macro_named(const TokenTree& tree) {
+const MacroEntry* macro_of(const TokenTree& tree) {
   const auto* ident = tree.ident();
-  if (ident == nullptr) return nullptr;
-  std::string_view name = ident->text();
-  // `r#date!` calls `date!`.
-  if (name.starts_with("r#")) name.remove_prefix(2);
-  const auto table = morvel_macros::macro_table();
-  const auto entry = std::ranges::find(table, name, &MacroEntry::name);
-  return entry == table.end() ? nullptr : &*entry;
+  return ident == nullptr ? nullptr : macro_named(ident->text());
 }
 
 bool is_punct(const TokenTree& tree, char ch) {
@@ -47,7 +39,7 @@ bool is_path_separator(std::span<const TokenTree> trees, std::size_t first) {
 
 bool is_path_segment(const TokenTree& tree) {
   const auto* ident = tree.ident();
-  return ident != nullptr && std::ranges::find(kKeywords, ident->text()) == kKeywords.end();
+  return ident != nullptr && !is_keyword(ident->text());
 }
 
 // path := [ "::" ] { segment "::" } name; the index of the path's first tree, given the
@@ -70,7 +62,7 @@ void find_in(const TokenStream& stream, const SourceSpans& spans, std::vector<In
       find_in(group->stream(), spans, out);
       continue;
     }
-    const MacroEntry* macro = macro_named(trees[i]);
+    const MacroEntry* macro = macro_of(trees[i]);
     if (macro == nullptr || i + 2 >= trees.size() || !is_punct(trees[i + 1], '!')) continue;
     const auto* arguments = trees[i + 2].group();
     if (arguments == nullptr || arguments->delimiter() == Delimiter::None) continue;
@@ -81,6 +73,18 @@ void find_in(const TokenStream& stream, const SourceSpans& spans, std::vector<In
 }
 
 }  // namespace
+
+const MacroEntry* macro_named(std::string_view name) {
+  // `r#date!` calls `date!`.
+  if (name.starts_with("r#")) name.remove_prefix(2);
+  const auto table = morvel_macros::macro_table();
+  const auto entry = std::ranges::find(table, name, &MacroEntry::name);
+  return entry == table.end() ? nullptr : &*entry;
+}
+
+bool is_keyword(std::string_view name) {
+  return std::ranges::find(kKeywords, name) != kKeywords.end();
+}
 
 std::vector<Invocation> find_invocations(const TokenStream& trees, const SourceSpans& spans) {
   std::vector<Invocation> out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "src/lib.hpp"
@@ -15,6 +16,14 @@ struct Invocation {
   /// The whole invocation, from the start of its path to its closing delimiter.
   morvel_macros::proc_macro::ByteRange range;
 };
+
+/// The library's macro registered as `name` (`r#name` names it too), or none.
+const morvel_macros::MacroEntry* macro_named(std::string_view name);
+
+/// Whether `name` is a keyword that ends a path when it stands before `::`
+/// (`return ::morvel::date!(...)`). `crate`, `self`, `super` and `Self` are not: they begin
+/// paths.
+bool is_keyword(std::string_view name);
 
 /// Every `name!(...)`, `name![...]` and `name!{...}` in `trees` whose name is in
 /// `morvel_macros::macro_table()`, bare or path-qualified (`morvel::date!`, `::m::rede!`),

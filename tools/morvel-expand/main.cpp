@@ -1,10 +1,13 @@
 // morvel-expand: expands the literal and format-description macros of Rust source files
 // with the same core the compiler runs, and reports their errors as rustc does.
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <expected>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -12,11 +15,14 @@
 
 #include "tools/morvel-expand/command_line.hpp"
 #include "tools/morvel-expand/expand_file.hpp"
+#include "tools/morvel-expand/json_diagnostic.hpp"
 #include "tools/morvel-expand/render.hpp"
+#include "tools/morvel-expand/source_tree.hpp"
 
 namespace {
 
 using morvel_expand::Diagnostic;
+using morvel_expand::MessageFormat;
 using morvel_expand::SourceFile;
 
 // Exit statuses.
@@ -42,16 +48,41 @@ std::string read_stdin() {
   return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
 }
 
-struct Run {
-  int status = kExpanded;
-  std::size_t errors = 0;
+// Writes diagnostics to standard error in the chosen format and keeps the exit status.
+class Reporter {
+ public:
+  Reporter(MessageFormat format, bool colour) : format_(format), colour_(colour) {}
 
   void report(const Diagnostic& diagnostic, const SourceFile* file, int status_if_failed) {
-    std::cerr << (file != nullptr ? render(diagnostic, *file) : render(diagnostic));
-    ++errors;
-    status = std::max(status, status_if_failed);
+    if (format_ == MessageFormat::Json) {
+      std::cerr << to_json(diagnostic, file, render(diagnostic, file, false)) << '\n';
+    } else {
+      std::cerr << render(diagnostic, file, colour_);
+    }
+    ++errors_;
+    status_ = std::max(status_, status_if_failed);
   }
+
+  // The closing count, as rustc ends a failed compilation.
+  int finish() {
+    if (errors_ > 0) {
+      const std::string count = std::to_string(errors_);
+      report({"aborting due to " + (errors_ == 1 ? "1 previous error" : count + " previous errors"),
+              {},
+              {}},
+             nullptr, kFailed);
+    }
+    return status_;
+  }
+
+ private:
+  MessageFormat format_;
+  bool colour_;
+  int status_ = kExpanded;
+  std::size_t errors_ = 0;
 };
+
+bool stderr_is_terminal() { return isatty(fileno(stderr)) == 1; }
 
 }  // namespace
 
@@ -63,47 +94,53 @@ int main(int argc, char** argv) {
     return kBadUsage;
   }
   if (options->help) {
-    std::cout << morvel_expand::kUsage << "\n";
+    std::cout << morvel_expand::help_text();
+    return kExpanded;
+  }
+  if (options->version) {
+    std::cout << morvel_expand::kVersion << "\n";
     return kExpanded;
   }
 
-  std::vector<std::string> names = options->files;
-  if (names.empty() && !options->expression) names.emplace_back("-");
-
-  Run run;
-  auto expand = [&](SourceFile file) {
-    const auto expansion = morvel_expand::expand_file(file);
+  const bool colour = options->colour == morvel_expand::Colour::Always ||
+                      (options->colour == morvel_expand::Colour::Auto && stderr_is_terminal());
+  Reporter reporter(options->message_format, colour);
+  auto expand = [&](const SourceFile& file) {
+    const auto expansion = morvel_expand::expand_file(file, !options->check);
     for (const Diagnostic& diagnostic : expansion.diagnostics) {
-      run.report(diagnostic, &file, kFailed);
+      reporter.report(diagnostic, &file, kFailed);
     }
-    if (options->check || !expansion.text) return;
+    if (!expansion.text) return;
     std::cout << *expansion.text;
     // An expression from the command line has no line end of its own.
     if (options->expression && !expansion.text->ends_with('\n')) std::cout << '\n';
   };
-
-  if (options->expression) expand(SourceFile("<expr>", *options->expression));
-  for (const std::string& name : names) {
-    if (name == "-") {
-      expand(SourceFile("<stdin>", read_stdin()));
-      continue;
-    }
-    auto text = read_file(name);
+  auto expand_path = [&](const std::string& path) {
+    auto text = read_file(path);
     if (!text) {
-      run.report({"couldn't read `" + name + "`: " + text.error(), std::nullopt, {}}, nullptr,
-                 kBadUsage);
-      continue;
+      reporter.report({"couldn't read `" + path + "`: " + text.error(), {}, {}}, nullptr,
+                      kBadUsage);
+      return;
     }
-    expand(SourceFile(name, *std::move(text)));
-  }
+    expand(SourceFile(path, *std::move(text)));
+  };
 
-  if (run.errors > 0) {
-    const std::string count = std::to_string(run.errors);
-    run.report(
-        {"aborting due to " + (run.errors == 1 ? "1 previous error" : count + " previous errors"),
-         std::nullopt,
-         {}},
-        nullptr, kFailed);
+  std::vector<std::string> paths = options->paths;
+  if (paths.empty() && !options->expression) paths.emplace_back("-");
+  if (options->expression) expand(SourceFile("<expr>", *options->expression));
+  for (const std::string& path : paths) {
+    std::error_code error;
+    if (path == "-") {
+      expand(SourceFile("<stdin>", read_stdin()));
+    } else if (options->check && std::filesystem::is_directory(path, error)) {
+      const morvel_expand::SourceTree tree = morvel_expand::find_rust_files(path);
+      for (const std::string& message : tree.errors) {
+        reporter.report({message, {}, {}}, nullptr, kBadUsage);
+      }
+      for (const std::string& file : tree.files) expand_path(file);
+    } else {
+      expand_path(path);
+    }
   }
-  return run.status;
+  return reporter.finish();
 }

@@ -7,20 +7,22 @@
 
 namespace morvel_expand {
 
-/// The diagnostic as rustc prints it, without colour, ending in a blank line:
+/// The diagnostic as rustc prints it, ending in a blank line:
 ///
-///     error: invalid component: minute was 60
-///      --> <expr>:1:10
+///     error: invalid component
+///      --> src/main.rs:3:25
 ///       |
-///     1 | rede!(12:60)
-///       |          ^^
+///     3 |     format_description!("[yeer]");
+///       |                         ^^----^^
+///       |                           |
+///       |                           not a component name
+///       |
+///       = help: did you mean `year`?
 ///
-/// The snippet shows the line where the range begins; a range that runs on to later lines
-/// is underlined to the end of its first line. `file` is only read when the diagnostic has
-/// a range.
-std::string render(const Diagnostic& diagnostic, const SourceFile& file);
-
-/// A diagnostic without a place: just its `error: ` line and the blank line after it.
-std::string render(const Diagnostic& diagnostic);
+/// Every line that a span touches is shown, with the lines between them when there is just
+/// one, `...` for more; a span over several lines is drawn with bars in the margin, as rustc
+/// draws it. `file` is only read when the diagnostic has spans. With `colour`, the pieces
+/// carry rustc's ANSI colours.
+std::string render(const Diagnostic& diagnostic, const SourceFile* file, bool colour);
 
 }  // namespace morvel_expand

@@ -8,7 +8,9 @@ SourceFile::SourceFile(std::string name, std::string text)
     : name_(std::move(name)), text_(std::move(text)) {
   line_begins_.push_back(0);
   for (std::size_t i = 0; i < text_.size(); ++i) {
-    if (text_[i] == '\n') line_begins_.push_back(i + 1);
+    // A line feed that ends the text begins no line of its own: rustc places the end of
+    // such a text on the last line, after its line feed.
+    if (text_[i] == '\n' && i + 1 < text_.size()) line_begins_.push_back(i + 1);
   }
 }
 
@@ -25,8 +27,9 @@ Position SourceFile::position(std::size_t offset) const {
 
 std::string_view SourceFile::line_text(std::size_t line) const {
   const std::size_t begin = line_begin(line);
-  const std::size_t end = line < line_begins_.size() ? line_begins_[line] - 1 : text_.size();
+  const std::size_t end = line < line_begins_.size() ? line_begins_[line] : text_.size();
   std::string_view text = std::string_view(text_).substr(begin, end - begin);
+  if (text.ends_with('\n')) text.remove_suffix(1);
   if (text.ends_with('\r')) text.remove_suffix(1);
   return text;
 }

@@ -1,0 +1,178 @@
+#include "tools/morvel-expand/description_error.hpp"
+
+#include <algorithm>
+
+#include "src/format_description/ast.hpp"
+#include "src/format_description/format_item/component.hpp"
+#include "src/format_description/format_item/item.hpp"
+#include "src/format_description/lexer.hpp"
+#include "src/format_description_macro.hpp"
+#include "src/helpers/string_literal.hpp"
+#include "tools/morvel-expand/edit_distance.hpp"
+#include "tools/morvel-expand/literal_map.hpp"
+
+namespace morvel_expand {
+namespace {
+
+namespace fd = morvel_macros::format_description;
+using fd::format_item::ComponentWords;
+using fd::format_item::KeyWords;
+using morvel_macros::proc_macro::ByteRange;
+
+// The most valid words listed in a help line.
+constexpr std::size_t kMaxListed = 6;
+
+std::string_view as_text(fd::Bytes bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The component and modifier of the syntax tree at which an error of the item builder was
+// raised: the one whose name, key or value has the error's span.
+struct Place {
+  const fd::ast::Item::Component* component = nullptr;
+  const fd::ast::Modifier* modifier = nullptr;
+};
+
+bool find_place(const std::vector<fd::ast::Item>& items, fd::Span span, Place& place);
+
+bool find_place(const fd::ast::Item& item, fd::Span span, Place& place) {
+  if (const auto* component = std::get_if<fd::ast::Item::Component>(&item.value)) {
+    place.component = component;
+    if (component->name.span == span) return true;
+    for (const fd::ast::Modifier& modifier : component->modifiers) {
+      place.modifier = &modifier;
+      if (modifier.key.span == span || modifier.value.span == span) return true;
+    }
+    return false;
+  }
+  if (const auto* optional = std::get_if<fd::ast::Item::Optional>(&item.value)) {
+    return find_place(optional->nested_format_description.items, span, place);
+  }
+  if (const auto* first = std::get_if<fd::ast::Item::First>(&item.value)) {
+    return std::ranges::any_of(first->nested_format_descriptions, [&](const auto& nested) {
+      return find_place(nested.items, span, place);
+    });
+  }
+  return false;
+}
+
+bool find_place(const std::vector<fd::ast::Item>& items, fd::Span span, Place& place) {
+  return std::ranges::any_of(items, [&](const fd::ast::Item& item) {
+    return find_place(item, span, place);
+  });
+}
+
+struct FirstError {
+  fd::Error error;
+  /// The name of the component it concerns, and the key of its modifier, if any; both are
+  /// borrowed from the description's bytes.
+  std::optional<fd::Bytes> component;
+  std::optional<fd::Bytes> key;
+};
+
+// The description's first error as the macro's pipeline finds it, pulling one top-level
+// item at a time; the item's syntax tree is kept to tell where a lookup failed.
+template <int Version>
+std::optional<FirstError> first_error(fd::Bytes bytes, morvel_macros::proc_macro::Span span) {
+  auto items = fd::ast::parse(fd::lexer::lex<Version>(bytes, span));
+  while (std::optional<std::expected<fd::ast::Item, fd::Error>> item = items.next()) {
+    if (!*item) return FirstError{item->error(), std::nullopt, std::nullopt};
+    const fd::ast::Item tree = **item;
+    auto built = fd::format_item::Item::from_ast(std::move(**item));
+    if (!built) {
+      Place place;
+      FirstError first{built.error(), std::nullopt, std::nullopt};
+      if (find_place(tree, first.error.span, place)) {
+        first.component = *place.component->name;
+        if (place.modifier != nullptr) first.key = *place.modifier->key;
+      }
+      return first;
+    }
+  }
+  return std::nullopt;
+}
+
+const ComponentWords* component_named(const std::vector<ComponentWords>& words, fd::Bytes name) {
+  const auto found = std::ranges::find_if(
+      words, [&](const ComponentWords& c) { return fd::eq_ignore_ascii_case(name, c.name); });
+  return found == words.end() ? nullptr : &*found;
+}
+
+std::vector<std::string> help_for(const FirstError& first, fd::Bytes bytes) {
+  const fd::Span span = first.error.span;
+  const fd::Bytes word = bytes.subspan(span.start.byte, span.end.byte - span.start.byte + 1);
+  const std::vector<ComponentWords> words = fd::format_item::component_words();
+  std::optional<std::string> help;
+  if (first.error.message == "invalid component") {
+    std::vector<std::string_view> names;
+    for (const ComponentWords& component : words) names.push_back(component.name);
+    if (auto match = best_match(as_text(word), names)) {
+      help = "did you mean `" + std::string(*match) + "`?";
+    }
+  } else if (first.component) {
+    const ComponentWords* component = component_named(words, *first.component);
+    if (component == nullptr) return {};
+    const std::string of = " of `" + std::string(component->name) + "`";
+    if (first.error.message == "invalid modifier key") {
+      std::vector<std::string_view> keys;
+      for (const KeyWords& key : component->keys) keys.push_back(key.key);
+      help = keys.empty() ? "`" + std::string(component->name) + "` takes no modifiers"
+                          : suggest_word(as_text(word), keys, "keys" + of, "key" + of);
+    } else if (first.error.message == "invalid modifier value" && first.key) {
+      const auto key = std::ranges::find_if(component->keys, [&](const KeyWords& k) {
+        return fd::eq_ignore_ascii_case(*first.key, k.key);
+      });
+      if (key != component->keys.end() && !key->values.empty()) {
+        const std::string of_key = " of `" + std::string(key->key) + "`";
+        help = suggest_word(as_text(word), key->values, "values" + of_key, "value" + of_key);
+      }
+    }
+  }
+  if (!help) return {};
+  return {*help};
+}
+
+}  // namespace
+
+std::optional<std::string> suggest_word(std::string_view word, std::span<const std::string_view> valid,
+                                        std::string_view what, std::string_view what_one) {
+  if (auto match = best_match(word, valid)) return "did you mean `" + std::string(*match) + "`?";
+  if (valid.empty() || valid.size() > kMaxListed) return std::nullopt;
+  auto quoted = [](std::string_view w) { return "`" + std::string(w) + "`"; };
+  if (valid.size() == 1) return "the only valid " + std::string(what_one) + " is " + quoted(valid[0]);
+  std::string list;
+  for (std::size_t i = 0; i < valid.size(); ++i) {
+    if (i > 0) list += i + 1 == valid.size() ? " and " : ", ";
+    list += quoted(valid[i]);
+  }
+  return "valid " + std::string(what) + " are " + list;
+}
+
+std::optional<DescriptionDetail> describe_description_error(
+    const morvel_macros::proc_macro::TokenStream& arguments,
+    const morvel_macros::proc_macro::SourceSpans& spans, std::string_view source,
+    std::string_view message) {
+  morvel_macros::TokenCursor cursor(arguments);
+  const auto version = morvel_macros::parse_format_description_version(cursor);
+  if (!version) return std::nullopt;
+  const auto literal = morvel_macros::get_string_literal(cursor);
+  if (!literal) return std::nullopt;
+  const fd::Bytes bytes = literal->bytes;
+  const auto first = *version == 2 ? first_error<2>(bytes, literal->span)
+                                   : first_error<1>(bytes, literal->span);
+  if (!first || first->error.message != message) return std::nullopt;
+
+  const ByteRange whole = spans.range(literal->span);
+  const auto map = map_literal(source.substr(whole.begin, whole.end - whole.begin));
+  if (!map || map->sources.size() != bytes.size()) return std::nullopt;
+  auto source_of = [&](std::uint32_t byte) {
+    return byte < map->sources.size() ? map->sources[byte] : map->closing_quote;
+  };
+  const ByteRange start = source_of(first->error.span.start.byte);
+  const ByteRange end = source_of(std::max(first->error.span.start.byte, first->error.span.end.byte));
+  const bool has_word = first->error.span.end.byte < bytes.size();
+  return DescriptionDetail{{whole.begin + start.begin, whole.begin + std::max(start.end, end.end)},
+                           has_word ? help_for(*first, bytes) : std::vector<std::string>{}};
+}
+
+}  // namespace morvel_expand

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/proc_macro/source_lexer.hpp"
+
+namespace morvel_expand {
+
+/// What the tool can say about a `format_description!` error beyond the compiler's report
+/// at the whole string literal.
+struct DescriptionDetail {
+  /// The bytes of the source that write the part of the description the error concerns.
+  morvel_macros::proc_macro::ByteRange range;
+  /// Suggestions: the word that was probably meant, or the words valid at that place.
+  std::vector<std::string> help;
+};
+
+/// Compiles the description of a `format_description!` invocation again, keeping the
+/// position of its first error inside the description, and maps that position back through
+/// the string literal's escapes to `source`. `arguments` is the invocation's input, `message`
+/// the error the macro reported; nothing when the error is not a description error, or is
+/// not that one.
+std::optional<DescriptionDetail> describe_description_error(
+    const morvel_macros::proc_macro::TokenStream& arguments,
+    const morvel_macros::proc_macro::SourceSpans& spans, std::string_view source,
+    std::string_view message);
+
+/// The help for a misspelt `word` among `valid` words of one place: "did you mean `w`?"
+/// for a close one; otherwise, when there are at most six, "valid <what> are `a`, `b` and
+/// `c`" (with one: "the only valid <what_one> is `a`"); otherwise nothing.
+std::optional<std::string> suggest_word(std::string_view word, std::span<const std::string_view> valid,
+                                        std::string_view what, std::string_view what_one);
+
+}  // namespace morvel_expand
