@@ -3,6 +3,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace morvel_macros::format_description::format_item {
 namespace {
@@ -174,7 +175,29 @@ std::expected<Component, Error> lookup(const Spanned<Bytes>& name,
   }
 }
 
+template <typename C, typename Value>
+KeyWords key_words(const Key<C, Value>& key) {
+  if constexpr (std::is_same_v<Value, std::uint16_t>) {
+    return {key.name, {}};
+  } else {
+    return {key.name, ModifierValue<Value>::words};
+  }
+}
+
+template <typename C>
+ComponentWords words_of() {
+  return std::apply(
+      [](const auto&... key) { return ComponentWords{Keys<C>::name, {key_words(key)...}}; },
+      Keys<C>::keys);
+}
+
 }  // namespace
+
+std::vector<ComponentWords> component_words() {
+  return []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::vector<ComponentWords>{words_of<std::variant_alternative_t<I, Component>>()...};
+  }(std::make_index_sequence<std::variant_size_v<Component>>{});
+}
 
 std::expected<Component, Error> component_from_ast(const Spanned<Bytes>& name,
                                                    std::span<const ast::Modifier> modifiers) {

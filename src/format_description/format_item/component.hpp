@@ -4,7 +4,9 @@
 #include <expected>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 #include "src/format_description/ast.hpp"
 #include "src/format_description/format_item/modifier.hpp"
@@ -82,6 +84,22 @@ struct Year {
 using Component =
     std::variant<Day, End, Hour, Ignore, Minute, Month, OffsetHour, OffsetMinute, OffsetSecond,
                  Ordinal, Period, Second, Subsecond, UnixTimestamp, Weekday, WeekNumber, Year>;
+
+/// A modifier key of a component and the words its value may be; none for a number.
+struct KeyWords {
+  std::string_view key;
+  std::span<const std::string_view> values;
+};
+
+/// A component name and its modifier keys, in lookup order.
+struct ComponentWords {
+  std::string_view name;
+  std::vector<KeyWords> keys;
+};
+
+/// Every component name with its keys and their value words, in lookup order: the words the
+/// description compiler accepts, for tools that suggest what a misspelt word meant.
+std::vector<ComponentWords> component_words();
 
 /// The component `name` names (ignoring ASCII case), built from `modifiers` in written order.
 /// Fails with "invalid component" at an unknown name (before any modifier is looked at),
