@@ -31,7 +31,6 @@ constexpr pm::Span kLiteralSpan = pm::Span::from_host(0);
 struct Outcome {
   std::optional<std::string> error;
   std::string items;  // the printed items, one per line
-  std::size_t count = 0;
   friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
@@ -69,7 +68,6 @@ Outcome compile(std::uint8_t version, std::span<const std::uint8_t> bytes) {
     const bool bracketless = std::ranges::find(bytes, '[') == bytes.end() &&
                              (version == 1 || std::ranges::find(bytes, '\\') == bytes.end());
     if (bracketless) check_literal_item(*items, bytes);
-    outcome.count = items->size();
     for (OwnedFormatItem& item : *items) {
       pm::TokenStream tokens;
       append_to(std::move(item), tokens);
@@ -107,17 +105,24 @@ void compile_through_macro(std::uint8_t version, pm::Literal literal, const Outc
     fail("the macro and the compiler disagree on the description", shown(bytes));
   }
   if (direct.error) return;
-  // The elements of `&[ITEM, ...,]`, each followed by a comma, in the second tree of the block.
+  // The elements of `&[ITEM, ...,]`, each followed by a comma, printed one per line as the
+  // direct compilation printed its items.
   const auto block = output.trees()[1].group()->stream().trees();
   const auto slice = std::ranges::find_if(block, [](const pm::TokenTree& tree) {
     return tree.group() != nullptr && tree.group()->delimiter() == pm::Delimiter::Bracket;
   });
-  const auto elements = slice->group()->stream().trees();
-  const auto commas = std::ranges::count_if(elements, [](const pm::TokenTree& tree) {
-    return tree.punct() != nullptr && *tree.punct() == ',';
-  });
-  if (static_cast<std::size_t>(commas) < direct.count) {
-    fail("the macro emits fewer items than the description has", shown(bytes));
+  std::string elements;
+  pm::TokenStream element;
+  for (const pm::TokenTree& tree : slice->group()->stream()) {
+    if (tree.punct() != nullptr && *tree.punct() == ',') {
+      elements += pm::print(element) + "\n";
+      element = pm::TokenStream();
+    } else {
+      element.push(tree);
+    }
+  }
+  if (elements != direct.items) {
+    fail("the macro emits other items than the description compiles to", shown(bytes));
   }
 }
 
