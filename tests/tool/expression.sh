@@ -43,7 +43,8 @@ error: aborting due to 1 previous error
 
 ERR
 
-# An error without a span of its own points at the whole invocation, path included.
+# An error without a span of its own points at the whole invocation, path included, and
+# names the macro by its path, as rustc does.
 run "mixed-site span" -e 'let t = ::morvel_macros::rede!();'
 expect_status 1
 expect_stdout <<'OUT'
@@ -55,6 +56,8 @@ error: unexpected end of input
   |
 1 | let t = ::morvel_macros::rede!();
   |         ^^^^^^^^^^^^^^^^^^^^^^^^
+  |
+  = note: this error originates in the macro `::morvel_macros::rede` (in Nightly builds, run with -Z macro-backtrace for more info)
 
 error: aborting due to 1 previous error
 

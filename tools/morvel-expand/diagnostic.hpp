@@ -42,6 +42,9 @@ struct Diagnostic {
   std::vector<SpanLabel> spans;
   std::vector<SubDiagnostic> children;
   Level level = Level::Error;
+  /// The macro whose invocation as a whole the error is reported at, for rustc's closing note
+  /// "this error originates in the macro ..." (shown, but not a child in rustc's JSON).
+  std::optional<std::string> originating_macro = std::nullopt;
 };
 
 }  // namespace morvel_expand

@@ -1,6 +1,8 @@
 #include "tools/morvel-expand/expand_file.hpp"
 
+#include <algorithm>
 #include <deque>
+#include <iterator>
 
 #include "src/internal_error.hpp"
 #include "src/proc_macro/printer.hpp"
@@ -35,6 +37,14 @@ ByteRange covered(const CompileError& error, const SourceSpans& spans, ByteRange
 Diagnostic diagnose(CompileError error, const Invocation& invocation, const SourceSpans& spans,
                     const SourceFile& file) {
   Diagnostic diagnostic{error.message, {{covered(error, spans, invocation.range), true, {}}}, {}};
+  if (!error.start.is_host()) {
+    // rustc names the macro by its path as written, without the spaces.
+    const auto [begin, end] = invocation.path;
+    std::string path;
+    std::ranges::copy_if(std::string_view(file.text()).substr(begin, end - begin),
+                         std::back_inserter(path), [](char c) { return c > ' '; });
+    diagnostic.originating_macro = std::move(path);
+  }
   const TokenStream& arguments = invocation.arguments->stream();
   if (invocation.macro->name == "format_description") {
     if (auto detail = describe_description_error(arguments, spans, file.text(), error.message)) {
@@ -71,8 +81,9 @@ std::optional<std::vector<Invocation>> lex_candidates(const std::string& source,
         spans, candidate.name_begin);
     if (!trees || trees->size() != 3 || trees->trees()[2].group() == nullptr) return std::nullopt;
     storage.push_back(*std::move(trees));
-    out.push_back({candidate.macro, storage.back().trees()[2].group(),
-                   {candidate.path_begin, candidate.end}});
+    const auto& lexed = storage.back().trees();
+    out.push_back({candidate.macro, lexed[2].group(), {candidate.path_begin, candidate.end},
+                   {candidate.path_begin, spans.range(lexed[0].span()).end}});
   }
   return out;
 }

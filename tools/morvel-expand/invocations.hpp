@@ -15,6 +15,8 @@ struct Invocation {
   const morvel_macros::proc_macro::Group* arguments;
   /// The whole invocation, from the start of its path to its closing delimiter.
   morvel_macros::proc_macro::ByteRange range;
+  /// The path, from its start to the end of the macro's name.
+  morvel_macros::proc_macro::ByteRange path;
 };
 
 /// The library's macro registered as `name` (`r#name` names it too), or none.

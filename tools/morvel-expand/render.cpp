@@ -358,9 +358,16 @@ void Layout::draw(StyledBuffer& buffer, std::size_t width) const {
 }
 
 void draw_footer(StyledBuffer& buffer, const Diagnostic& diagnostic, std::size_t width) {
-  if (diagnostic.children.empty()) return;
+  std::vector<SubDiagnostic> children = diagnostic.children;
+  if (diagnostic.originating_macro) {
+    children.push_back({Level::Note, "this error originates in the macro `" +
+                                         *diagnostic.originating_macro +
+                                         "` (in Nightly builds, run with -Z macro-backtrace for "
+                                         "more info)"});
+  }
+  if (children.empty()) return;
   buffer.putc(buffer.push_row(), width + 1, "|", Style::Gutter);
-  for (const SubDiagnostic& child : diagnostic.children) {
+  for (const SubDiagnostic& child : children) {
     const std::size_t row = buffer.push_row();
     buffer.puts(row, width + 1, "= ", Style::Gutter);
     const std::string_view level = level_name(child.level);

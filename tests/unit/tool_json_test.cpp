@@ -1,0 +1,41 @@
+#include "tools/morvel-expand/json.hpp"
+
+#include <gtest/gtest.h>
+
+namespace morvel_expand {
+namespace {
+
+TEST(ToolJson, EscapesStringsAsRustcDoes) {
+  struct Row {
+    std::string_view text, json;
+  };
+  for (const Row& row : std::initializer_list<Row>{
+           {"", R"("")"},
+           {"plain `code`", R"("plain `code`")"},
+           {"\"quoted\" \\ back", R"("\"quoted\" \\ back")"},
+           {"\n\r\t\b\f", R"("\n\r\t\b\f")"},
+           {std::string_view("\0\x01\x1f", 3), R"("\u0000\u0001\u001f")"},
+           {"\x7f/", "\"\x7f/\""},                       // DEL and `/` stay as they are
+           {"é漢😀", "\"é漢😀\""},                        // UTF-8 as it is
+           {"a\xFFz", "\"a\xEF\xBF\xBDz\""},            // a stray byte becomes U+FFFD
+           {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // no surrogates
+           {"\xC3", "\"\xEF\xBF\xBD\""},                // a cut sequence
+       }) {
+    EXPECT_EQ(json_string(row.text), row.json) << row.text;
+  }
+}
+
+TEST(ToolJson, WritesMembersInOrderWithCommas) {
+  JsonWriter json;
+  json.begin_object()
+      .key("a").number(1)
+      .key("b").begin_array().boolean(true).null().optional_string(std::nullopt).end_array()
+      .key("c").begin_object().end_object()
+      .key("d").begin_array().begin_object().key("e").string("f").end_object().end_array()
+      .key("g").optional_string("h")
+      .end_object();
+  EXPECT_EQ(json.text(), R"({"a":1,"b":[true,null,null],"c":{},"d":[{"e":"f"}],"g":"h"})");
+}
+
+}  // namespace
+}  // namespace morvel_expand

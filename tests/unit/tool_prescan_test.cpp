@@ -1,0 +1,100 @@
+#include "tools/morvel-expand/prescan.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/morvel-expand/invocations.hpp"
+
+namespace morvel_expand {
+namespace {
+
+// Each invocation as its macro's name, `|` and its text from the start of its path.
+using Found = std::vector<std::string>;
+
+std::string text(std::string_view source, std::size_t begin, std::size_t end) {
+  return std::string(source.substr(begin, end - begin));
+}
+
+Found by_trees(std::string_view source) {
+  morvel_macros::proc_macro::SourceSpans spans;
+  auto trees = morvel_macros::proc_macro::lex(source, spans);
+  EXPECT_TRUE(trees.has_value()) << source;
+  Found out;
+  if (!trees) return out;
+  for (const Invocation& invocation : find_invocations(*trees, spans)) {
+    out.push_back(std::string(invocation.macro->name) + "|" +
+                  text(source, invocation.range.begin, invocation.range.end));
+  }
+  return out;
+}
+
+std::optional<Found> by_scan(std::string_view source) {
+  auto candidates = prescan(source);
+  if (!candidates) return std::nullopt;
+  Found out;
+  for (const CandidateInvocation& c : *candidates) {
+    // The name begins where the scan says, raw or not.
+    const std::string name = text(source, c.name_begin, c.end);
+    const bool at_name = name.starts_with(c.macro->name) || name.starts_with("r#");
+    out.push_back(std::string(at_name ? c.macro->name : "<misplaced name>") + "|" +
+                  text(source, c.path_begin, c.end));
+  }
+  return out;
+}
+
+// The scan finds what the trees give, and that is `expected`.
+void same(std::string_view source, const Found& expected) {
+  SCOPED_TRACE(source);
+  EXPECT_EQ(by_trees(source), expected);
+  EXPECT_EQ(by_scan(source), std::optional<Found>(expected));
+}
+
+// The scan leaves the text to the lexer.
+void unsure(std::string_view source) {
+  SCOPED_TRACE(source);
+  EXPECT_EQ(prescan(source), std::nullopt);
+}
+
+TEST(ToolPrescan, FindsWhatTheTokenTreesGive) {
+  same("", {});
+  same("let x = date!(2020-01-01);", {"date|date!(2020-01-01)"});
+  same("f(rede![1:00], offset!{UTC}, x)", {"rede|rede![1:00]", "offset|offset!{UTC}"});
+  same("morvel::date!(x) ::m::rede!(y) a :: b :: rede ! (z)",
+       {"date|morvel::date!(x)", "rede|::m::rede!(y)", "rede|a :: b :: rede ! (z)"});
+  // A keyword ends a path before its `::`; `self` does not.
+  same("return ::morvel::date!(x); self::rede!(y)",
+       {"date|::morvel::date!(x)", "rede|self::rede!(y)"});
+  same("x.r#date!(x)", {"date|r#date!(x)"});
+  // The input of an invocation is the macro's: no invocation inside it counts.
+  same("date!(rede!(1:00)) vec![offset!(+1)]", {"date|date!(rede!(1:00))", "offset|offset!(+1)"});
+  // Not invocations: no `!`, no group, `!=`, another name, comments and literals.
+  same("date(x) date! x date != y dates!(x) // date!(x)\n/* rede!( /* */ */ \"date!(x)\" "
+       "r#\"date!(\"#  b\"rede!(x)\" 'a' '\\'' br##\"offset!()\"## c\"date!()\"",
+       {});
+  // A doc comment is an attribute: it stands between a name and its `!`.
+  same("date /// doc\n !(x) date //! doc\n!(y) date /** doc */ !(z)", {});
+  // A plain comment does not.
+  same("date /* c */ ! // c\n (x)", {"date|date /* c */ ! // c\n (x)"});
+  same("'a: loop { rede!(1:00) } let x: &'static str = \"é\"; let café = date!(x);",
+       {"rede|rede!(1:00)", "date|date!(x)"});
+  same("\xEF\xBB\xBF" "date!(x)", {"date|date!(x)"});
+  same("1.max(2); 0x1F_u8 1e-3 1..2 date!(x)", {"date|date!(x)"});
+}
+
+TEST(ToolPrescan, LeavesWhatItDoesNotVouchForToTheLexer) {
+  for (std::string_view source : {
+           "\"unterminated", "/* unterminated", "(]", "(", ")", "\"\\q\"", "foo\"bar\"",
+           "r#self", "'ab'", "'1a", "0b102", "1e", "a:::b", "`", "\xFF", "\"a\rb\"",
+           "/// a\rb\n", "x\\y",
+       }) {
+    unsure(source);
+  }
+  unsure(std::string(morvel_macros::proc_macro::kMaxGroupDepth + 1, '(') +
+         std::string(morvel_macros::proc_macro::kMaxGroupDepth + 1, ')'));
+}
+
+}  // namespace
+}  // namespace morvel_expand

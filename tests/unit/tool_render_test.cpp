@@ -1,0 +1,178 @@
+#include "tools/morvel-expand/render.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace morvel_expand {
+namespace {
+
+// Each expected text below is what rustc 1.95 prints for the same spans and labels.
+
+// The byte range of the `nth` occurrence of `text` in `source` (from 0).
+morvel_macros::proc_macro::ByteRange find(std::string_view source, std::string_view text,
+                                          int nth = 0) {
+  std::size_t at = source.find(text);
+  for (int i = 0; i < nth; ++i) at = source.find(text, at + 1);
+  return {at, at + text.size()};
+}
+
+TEST(ToolRender, LabelsHangBelowWhenTheyWouldCollide) {
+  const SourceFile file("b.rs", "fn main() {\n    let _z: u8 = \"é\";\n}\n");
+  const Diagnostic diagnostic{"mismatched types",
+                              {{find(file.text(), "\"é\""), true, "expected `u8`, found `&str`"},
+                               {find(file.text(), "u8"), false, "expected due to this"}},
+                              {}};
+  EXPECT_EQ(render(diagnostic, &file, false), R"(error: mismatched types
+ --> b.rs:2:18
+  |
+2 |     let _z: u8 = "é";
+  |             --   ^^^ expected `u8`, found `&str`
+  |             |
+  |             expected due to this
+
+)");
+}
+
+TEST(ToolRender, ASecondarySpanInsideAPrimaryOneShowsOnTop) {
+  const SourceFile file("e.rs", "fn main() {\n    println!(\"{:.*}\", 1);\n}\n");
+  const Diagnostic diagnostic{
+      "2 positional arguments in format string, but there is 1 argument",
+      {{find(file.text(), "{:.*}"), true, {}},
+       {find(file.text(), ".*"), false, "this precision flag adds an extra required argument"},
+       {find(file.text(), "1"), false, {}}},
+      {{Level::Note, "positional arguments are zero-based"}}};
+  EXPECT_EQ(render(diagnostic, &file, false),
+            R"(error: 2 positional arguments in format string, but there is 1 argument
+ --> e.rs:2:15
+  |
+2 |     println!("{:.*}", 1);
+  |               ^^--^   -
+  |                 |
+  |                 this precision flag adds an extra required argument
+  |
+  = note: positional arguments are zero-based
+
+)");
+}
+
+TEST(ToolRender, WideCharactersTakeTwoColumns) {
+  const SourceFile file("w.rs", "    let 漢: u8 = \"漢字\";\n");
+  const Diagnostic diagnostic{"mismatched types",
+                              {{find(file.text(), "\"漢字\""), true, "expected `u8`, found `&str`"},
+                               {find(file.text(), "u8"), false, "expected due to this"}},
+                              {}};
+  EXPECT_EQ(render(diagnostic, &file, false), R"(error: mismatched types
+ --> w.rs:1:17
+  |
+1 |     let 漢: u8 = "漢字";
+  |             --   ^^^^^^ expected `u8`, found `&str`
+  |             |
+  |             expected due to this
+
+)");
+}
+
+TEST(ToolRender, SpansOverSeveralLinesAreDrawnInTheMargin) {
+  const std::string source =
+      "fn main() {\n"
+      "    let _a: i32 = if true {\n"
+      "        1\n"
+      "    };\n"
+      "    let _b: i32 =\n"
+      "        if true {\n"
+      "            1\n"
+      "        };\n"
+      "    let _d: i32 = if true {\n"
+      "        2;\n"
+      "        3;\n"
+      "        4;\n"
+      "        5;\n"
+      "        6;\n"
+      "        7;\n"
+      "        1 };\n"
+      "}\n";
+  const SourceFile file("f.rs", source);
+  auto diagnostic = [&](int nth, std::string_view variable, std::string_view end) {
+    const auto start = find(source, "if true", nth);
+    const auto stop = source.find(end, start.begin) + end.size();
+    return Diagnostic{"`if` may be missing an `else` clause",
+                      {{{start.begin, stop}, true, "expected `i32`, found `()`"},
+                       {find(source, variable), false, "expected because of this assignment"}},
+                      {}};
+  };
+  // The start of the span shares its row with another label.
+  EXPECT_EQ(render(diagnostic(0, "_a", "}"), &file, false),
+            R"(error: `if` may be missing an `else` clause
+ --> f.rs:2:19
+  |
+2 |       let _a: i32 = if true {
+  |  _________--________^
+  | |         |
+  | |         expected because of this assignment
+3 | |         1
+4 | |     };
+  | |_____^ expected `i32`, found `()`
+
+)");
+  // Only whitespace before the start: a `/` instead of a row of its own.
+  EXPECT_EQ(render(diagnostic(1, "_b", "}"), &file, false),
+            R"(error: `if` may be missing an `else` clause
+ --> f.rs:6:9
+  |
+5 |       let _b: i32 =
+  |           -- expected because of this assignment
+6 | /         if true {
+7 | |             1
+8 | |         };
+  | |_________^ expected `i32`, found `()`
+
+)");
+  // A long span shows four lines after its start and the line before its end.
+  EXPECT_EQ(render(diagnostic(2, "_d", "1 }"), &file, false),
+            R"(error: `if` may be missing an `else` clause
+  --> f.rs:9:19
+   |
+ 9 |       let _d: i32 = if true {
+   |  _________--________^
+   | |         |
+   | |         expected because of this assignment
+10 | |         2;
+11 | |         3;
+12 | |         4;
+...  |
+15 | |         7;
+16 | |         1 };
+   | |___________^ expected `i32`, found `()`
+
+)");
+}
+
+TEST(ToolRender, TheEndOfATextAfterItsLastLineFeedIsOnTheLastLine) {
+  // rustc's "unterminated block comment" and "unterminated double quote string" at a file's
+  // end.
+  const SourceFile comment("u.rs", "a\n/* b\n");
+  EXPECT_EQ(render({"unterminated block comment", {{{2, 7}, true, {}}}, {}}, &comment, false),
+            R"(error: unterminated block comment
+ --> u.rs:2:1
+  |
+2 | /* b
+  | ^^^^
+
+)");
+  const SourceFile string("u2.rs", "fn main() { let s = \"abc\n  def; }\n");
+  EXPECT_EQ(render({"unterminated double quote string", {{{20, 34}, true, {}}}, {}}, &string, false),
+            R"(error: unterminated double quote string
+ --> u2.rs:1:21
+  |
+1 |   fn main() { let s = "abc
+  |  _____________________^
+2 | |   def; }
+  | |_________^
+
+)");
+}
+
+}  // namespace
+}  // namespace morvel_expand
