@@ -24,8 +24,10 @@ struct Component {
 
 Result<Component> consume_component(std::string_view name, TokenCursor& cursor) {
   const TokenTree* next = cursor.peek();
-  const bool negative =
-      next != nullptr && next->literal() != nullptr && next->literal()->text().starts_with('-');
+  // Underscores may stand anywhere, even before the sign (`_-5`); a text that reads as a
+  // number has a `-` only as its sign.
+  const bool negative = next != nullptr && next->literal() != nullptr &&
+                        next->literal()->text().find('-') != std::string::npos;
   auto number = consume_number<std::int8_t>(name, cursor);
   if (!number) return std::unexpected(number.error());
   return Component{name, *number, negative};

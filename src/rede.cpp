@@ -83,8 +83,8 @@ Result<Rede> Rede::parse(TokenCursor& cursor) {
   const double seconds = second ? second->number.value : 0.0;
   if (second) {
     const Span span = second->number.span;
-    // Only a literal made by another macro can carry its own minus sign.
-    if (second->text.starts_with('-')) {
+    // Only a literal made by another macro can carry its own minus sign (`-5`, `_-0.5`).
+    if (std::signbit(seconds)) {
       return std::unexpected(InvalidComponent{"second", second->text, span, span});
     }
     if (seconds >= Second::per_t<double>()) {

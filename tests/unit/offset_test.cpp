@@ -70,6 +70,8 @@ TEST(OffsetLiteral, LiteralWithItsOwnMinusSign) {
       {"+5", {"5", "-5"}, "invalid component: hour was -5", "5"},
       {"-5", {"5", "-5"}, "invalid component: hour was -5", "5"},
       {"+5", {"5", "-0"}, "invalid component: hour was 0", "5"},
+      {"+5", {"5", "_-0"}, "invalid component: hour was 0", "5"},
+      {"+5", {"5", "_-5"}, "invalid component: hour was -5", "5"},
       {"+1:30", {"30", "-30"}, "invalid component: minute was -30", "30"},
       {"+1:00:30", {"30", "-128"}, "invalid component: second was -128", "30"},
   };

@@ -98,7 +98,7 @@ TEST(RedeLiteral, ErrorPrecedence) {
 // A literal made by another macro may carry a minus sign; a negative second is rejected, as
 // written, rather than clamped to zero.
 TEST(RedeLiteral, SecondWithItsOwnMinusSign) {
-  for (std::string_view negative : {"-5", "-0.5", "-0"}) {
+  for (std::string_view negative : {"-5", "-0.5", "-0", "_-5", "_-0.5"}) {
     SCOPED_TRACE(negative);
     const Outcome outcome = expand("rede", "0:00:7", {"7", negative});
     EXPECT_FALSE(outcome.ok);
