@@ -154,7 +154,8 @@ TEST(ResourceBounds, ADescriptionStopsAtItsFirstFailingItem) {
 }
 
 // Peak memory per input byte, measured on a megabyte; the benchmark shows the same ratios at
-// ten megabytes. Dense components cost the most: about 4 input bytes make a format item.
+// ten megabytes. The bounds follow from what a byte turns into: in dense components about 4
+// bytes make a format item, in this source about 2.5 bytes make a token tree with its span.
 TEST(ResourceBounds, MemoryGrowsInProportionToTheInput) {
   struct Row {
     std::string_view name;
