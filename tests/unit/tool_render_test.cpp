@@ -149,6 +149,50 @@ TEST(ToolRender, SpansOverSeveralLinesAreDrawnInTheMargin) {
 )");
 }
 
+// The `u8 = "..."` mismatch of the `nth` `u8` in `file`, as rustc reports it.
+Diagnostic mismatch(const SourceFile& file, int nth) {
+  const auto u8 = find(file.text(), "u8", nth);
+  const std::size_t quote = u8.begin + 5;
+  const std::size_t end = file.text().find('"', quote + 1) + 1;
+  return {"mismatched types",
+          {{{quote, end}, true, "expected `u8`, found `&str`"},
+           {u8, false, "expected due to this"}},
+          {}};
+}
+
+TEST(ToolRender, DeepIndentationIsTrimmed) {
+  const SourceFile file("ind.rs", "fn main() {\n" + std::string(30, ' ') + "let _z: u8 = \"a\";\n}\n");
+  EXPECT_EQ(render(mismatch(file, 0), &file, false), R"(error: mismatched types
+ --> ind.rs:2:44
+  |
+2 | ...                   let _z: u8 = "a";
+  |                               --   ^^^ expected `u8`, found `&str`
+  |                               |
+  |                               expected due to this
+
+)");
+}
+
+TEST(ToolRender, LongLinesAreCutAroundTheSpans) {
+  const SourceFile file("long.rs", "fn main() {\n    let _x: u8 = \"" + std::string(150, 'a') +
+                                       "\"; let _y: u8 = \"b\";\n}\n");
+  EXPECT_EQ(render(mismatch(file, 1), &file, false), "error: mismatched types\n"
+            " --> long.rs:2:185\n"
+            "  |\n"
+            "2 | ..." + std::string(36, 'a') + "\"; let _y: u8 = \"b\";\n"
+            "  |                                                   --   ^^^ expected `u8`, found `&str`\n"
+            "  |                                                   |\n"
+            "  |                                                   expected due to this\n"
+            "\n");
+  // Too wide even from the spans on: the line is cut on the right too.
+  const std::string first = render(mismatch(file, 0), &file, false);
+  EXPECT_EQ(first.substr(0, first.find('\n', first.find("2 |"))),
+            "error: mismatched types\n"
+            " --> long.rs:2:18\n"
+            "  |\n"
+            "2 | ...x: u8 = \"" + std::string(150, 'a') + "\"; l...");
+}
+
 TEST(ToolRender, TheEndOfATextAfterItsLastLineFeedIsOnTheLastLine) {
   // rustc's "unterminated block comment" and "unterminated double quote string" at a file's
   // end.

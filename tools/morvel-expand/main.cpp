@@ -1,6 +1,7 @@
 // morvel-expand: expands the literal and format-description macros of Rust source files
 // with the same core the compiler runs, and reports their errors as rustc does.
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,16 +50,27 @@ std::string read_stdin() {
   return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
 }
 
+// The width of the terminal that standard output, input or error is, asked in that order
+// as rustc asks; none when none is a terminal.
+std::optional<std::size_t> terminal_width() {
+  for (int fd : {STDOUT_FILENO, STDIN_FILENO, STDERR_FILENO}) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  }
+  return std::nullopt;
+}
+
 // Writes diagnostics to standard error in the chosen format and keeps the exit status.
 class Reporter {
  public:
-  Reporter(MessageFormat format, bool colour) : format_(format), colour_(colour) {}
+  Reporter(MessageFormat format, bool colour)
+      : format_(format), colour_(colour), width_(terminal_width()) {}
 
   void report(const Diagnostic& diagnostic, const SourceFile* file, int status_if_failed) {
     if (format_ == MessageFormat::Json) {
-      std::cerr << to_json(diagnostic, file, render(diagnostic, file, false)) << '\n';
+      std::cerr << to_json(diagnostic, file, render(diagnostic, file, false, width_)) << '\n';
     } else {
-      std::cerr << render(diagnostic, file, colour_);
+      std::cerr << render(diagnostic, file, colour_, width_);
     }
     ++errors_;
     status_ = std::max(status_, status_if_failed);
@@ -78,6 +91,7 @@ class Reporter {
  private:
   MessageFormat format_;
   bool colour_;
+  std::optional<std::size_t> width_;
   int status_ = kExpanded;
   std::size_t errors_ = 0;
 };

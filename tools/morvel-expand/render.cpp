@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "tools/morvel-expand/margin.hpp"
 #include "tools/morvel-expand/styled_buffer.hpp"
 
 // The layout follows rustc's emitter: spans become annotations of the lines they touch, each
@@ -49,6 +50,15 @@ struct AnnotatedLine {
   std::size_t number;
   std::vector<Annotation> annotations;
 };
+
+// The bytes of the UTF-8 character at `i`.
+std::size_t char_length(std::string_view text, std::size_t i) {
+  std::size_t length = 1;
+  while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) {
+    ++length;
+  }
+  return length;
+}
 
 Style underline_style(bool primary) {
   return primary ? Style::PrimaryUnderline : Style::SecondaryUnderline;
@@ -97,7 +107,7 @@ class Layout {
   }
 
   // Draws the snippet under the rows already in `buffer`, line numbers `width` wide.
-  void draw(StyledBuffer& buffer, std::size_t width) const;
+  void draw(StyledBuffer& buffer, std::size_t width, std::optional<std::size_t> terminal_width) const;
 
   std::size_t max_line_number() const { return lines_.empty() ? 0 : lines_.back().number; }
 
@@ -124,20 +134,73 @@ class Layout {
   std::vector<std::pair<std::size_t, Style>> draw_line(StyledBuffer& buffer,
                                                        const AnnotatedLine& line,
                                                        std::size_t width_offset,
-                                                       std::size_t code_offset) const;
+                                                       std::size_t code_offset,
+                                                       const Margin& margin) const;
 
+  // Draws line `number` with its number and as much of its text as the margin shows.
   void draw_source(StyledBuffer& buffer, std::size_t row, std::size_t number,
-                   std::size_t width_offset, std::size_t code_offset) const {
-    const std::string text = std::to_string(number);
-    buffer.puts(row, width_offset - 3 - text.size(), text, Style::Gutter);
-    buffer.putc(row, width_offset - 2, "|", Style::Gutter);
-    buffer.puts(row, code_offset, file_.line_text(number), Style::Plain);
-  }
+                   std::size_t width_offset, std::size_t code_offset, const Margin& margin) const;
+
+  Margin margin(std::size_t code_offset, std::optional<std::size_t> terminal_width) const;
 
   const SourceFile& file_;
   std::vector<AnnotatedLine> lines_;
   std::size_t multiline_depth_ = 0;
 };
+
+void Layout::draw_source(StyledBuffer& buffer, std::size_t row, std::size_t number,
+                         std::size_t width_offset, std::size_t code_offset,
+                         const Margin& margin) const {
+  const std::string number_text = std::to_string(number);
+  buffer.puts(row, width_offset - 3 - number_text.size(), number_text, Style::Gutter);
+  buffer.putc(row, width_offset - 2, "|", Style::Gutter);
+  // rustc compares the margin, counted in bytes, with character indexes here.
+  const std::string_view text = file_.line_text(number);
+  const std::size_t left = margin.left(text.size());
+  const std::size_t right = margin.right(text.size());
+  std::string code;
+  bool cut_right = false;
+  std::size_t index = 0;
+  for (std::size_t i = 0; i < text.size(); ++index) {
+    const std::size_t length = char_length(text, i);
+    if (index >= right) {
+      cut_right = true;
+      break;
+    }
+    if (index >= left) code += text.substr(i, length);
+    i += length;
+  }
+  buffer.puts(row, code_offset, code, Style::Plain);
+  if (margin.was_cut_left()) buffer.puts(row, code_offset, "...", Style::Gutter);
+  if (cut_right) {
+    const std::size_t taken = display_width(code);
+    buffer.puts(row, code_offset + (taken > 3 ? taken - 3 : 0), "...", Style::Gutter);
+  }
+}
+
+Margin Layout::margin(std::size_t code_offset, std::optional<std::size_t> terminal_width) const {
+  std::size_t whitespace = static_cast<std::size_t>(-1);
+  std::size_t span_left = static_cast<std::size_t>(-1);
+  std::size_t span_right = 0;
+  std::size_t label_right = 0;
+  std::size_t max_line_len = 0;
+  for (const AnnotatedLine& line : lines_) {
+    const std::string_view text = file_.line_text(line.number);
+    const std::size_t indent = text.find_first_not_of(" \t\n\v\f\r");
+    if (indent != text.npos) whitespace = std::min(whitespace, indent);
+    max_line_len = std::max(max_line_len, text.size());
+    for (const Annotation& a : line.annotations) {
+      span_left = std::min({span_left, a.start_col, a.end_col});
+      span_right = std::max({span_right, a.start_col, a.end_col});
+      label_right = std::max(label_right, a.end_col + (a.label ? a.label->size() + 1 : 0));
+    }
+  }
+  if (whitespace == static_cast<std::size_t>(-1)) whitespace = 0;
+  if (span_left == static_cast<std::size_t>(-1)) span_left = 0;
+  const std::size_t width = terminal_width.value_or(kDefaultColumnWidth);
+  const std::size_t column_width = width > code_offset ? width - code_offset : 0;
+  return Margin(whitespace, span_left, span_right, label_right, column_width, max_line_len);
+}
 
 void Layout::add_multilines(std::vector<Multiline> multilines) {
   // Overlapping multi-line spans get different depths in the margin, outer ones further left.
@@ -185,10 +248,24 @@ void Layout::add_multilines(std::vector<Multiline> multilines) {
 std::vector<std::pair<std::size_t, Style>> Layout::draw_line(StyledBuffer& buffer,
                                                              const AnnotatedLine& line,
                                                              std::size_t width_offset,
-                                                             std::size_t code_offset) const {
+                                                             std::size_t code_offset,
+                                                             const Margin& margin) const {
   const std::size_t line_offset = buffer.push_row();
-  draw_source(buffer, line_offset, line.number, width_offset, code_offset);
+  draw_source(buffer, line_offset, line.number, width_offset, code_offset, margin);
   const std::string_view text = file_.line_text(line.number);
+  // The columns left out at the start of the line, by display width.
+  std::size_t left = 0;
+  {
+    std::size_t index = 0;
+    const std::size_t cut = margin.left(text.size());
+    for (std::size_t i = 0; i < text.size() && index < cut; ++index) {
+      const std::size_t length = char_length(text, i);
+      left += display_width(text.substr(i, length));
+      i += length;
+    }
+  }
+  // A code column as a buffer column.
+  auto at = [&](std::size_t col) { return code_offset + col > left ? code_offset + col - left : 0; };
 
   std::vector<std::pair<std::size_t, Style>> depths;
   for (const Annotation& a : line.annotations) {
@@ -268,13 +345,13 @@ std::vector<std::pair<std::size_t, Style>> Layout::draw_line(StyledBuffer& buffe
     const std::size_t pos = position + 1;
     if (pos > 1 && (annotation->has_label() || annotation->takes_space())) {
       for (std::size_t row = line_offset + 1; row <= line_offset + pos; ++row) {
-        buffer.putc(row, code_offset + annotation->start_col, "|", style);
+        buffer.putc(row, at(annotation->start_col), "|", style);
       }
     }
     if (annotation->kind == Kind::MultilineStart) {
       buffer.putc(line_offset + pos, width_offset + annotation->depth - 1, " ", style);
       for (std::size_t col = width_offset + annotation->depth;
-           col < code_offset + annotation->start_col; ++col) {
+           col < at(annotation->start_col); ++col) {
         buffer.putc(line_offset + pos, col, "_", style);
       }
       // The span goes on below its horizontal line.
@@ -286,7 +363,7 @@ std::vector<std::pair<std::size_t, Style>> Layout::draw_line(StyledBuffer& buffe
         buffer.putc(row, width_offset + annotation->depth - 1, "|", style);
       }
       for (std::size_t col = width_offset + annotation->depth;
-           col < code_offset + annotation->end_col; ++col) {
+           col < at(annotation->end_col); ++col) {
         buffer.putc(line_offset + pos, col, "_", style);
       }
     }
@@ -298,7 +375,8 @@ std::vector<std::pair<std::size_t, Style>> Layout::draw_line(StyledBuffer& buffe
     const std::size_t row = position == 0 ? 1 : position + 2;
     const std::size_t col = position == 0 ? annotation->end_col + (annotation->end_col == 0 ? 2 : 1)
                                           : annotation->start_col;
-    buffer.puts(line_offset + row, code_offset + col, *annotation->label, style);
+    buffer.puts(line_offset + row, code_offset + (col > left ? col - left : 0), *annotation->label,
+                style);
   }
 
   // Longer underlines first, so that shorter ones show on top of them; primary ones last
@@ -311,21 +389,23 @@ std::vector<std::pair<std::size_t, Style>> Layout::draw_line(StyledBuffer& buffe
     const Style style = underline_style(annotation->primary);
     const std::string_view mark = annotation->primary ? "^" : "-";
     for (std::size_t col = annotation->start_col; col < annotation->end_col; ++col) {
-      buffer.putc(line_offset + 1, code_offset + col, mark, style);
+      buffer.putc(line_offset + 1, at(col), mark, style);
     }
   }
   return depths;
 }
 
-void Layout::draw(StyledBuffer& buffer, std::size_t width) const {
+void Layout::draw(StyledBuffer& buffer, std::size_t width,
+                  std::optional<std::size_t> terminal_width) const {
   const std::size_t width_offset = width + 3;
   const std::size_t code_offset =
       multiline_depth_ == 0 ? width_offset : width_offset + multiline_depth_ + 1;
+  const Margin margin = this->margin(code_offset, terminal_width);
   std::map<std::size_t, Style> multilines;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::size_t first_row = buffer.rows();
     std::vector<std::pair<std::size_t, Style>> to_add;
-    for (const auto& [depth, style] : draw_line(buffer, lines_[i], width_offset, code_offset)) {
+    for (const auto& [depth, style] : draw_line(buffer, lines_[i], width_offset, code_offset, margin)) {
       if (multilines.erase(depth) == 0) to_add.emplace_back(depth, style);
     }
     // The bars of the spans that run through this line.
@@ -341,7 +421,7 @@ void Layout::draw(StyledBuffer& buffer, std::size_t width) const {
         if (gap > 2) {
           buffer.puts(row, 0, "...", Style::Gutter);
         } else {
-          draw_source(buffer, row, lines_[i].number + 1, width_offset, code_offset);
+          draw_source(buffer, row, lines_[i].number + 1, width_offset, code_offset, margin);
         }
         for (const auto& [depth, style] : multilines) {
           buffer.putc(row, width_offset + depth - 1, "|", style);
@@ -378,7 +458,8 @@ void draw_footer(StyledBuffer& buffer, const Diagnostic& diagnostic, std::size_t
 
 }  // namespace
 
-std::string render(const Diagnostic& diagnostic, const SourceFile* file, bool colour) {
+std::string render(const Diagnostic& diagnostic, const SourceFile* file, bool colour,
+                   std::optional<std::size_t> terminal_width) {
   StyledBuffer buffer;
   const std::size_t title = buffer.push_row();
   const std::string_view level = level_name(diagnostic.level);
@@ -398,7 +479,7 @@ std::string render(const Diagnostic& diagnostic, const SourceFile* file, bool co
                 file->name() + ":" + std::to_string(at.line) + ":" + std::to_string(at.column),
                 Style::Plain);
     buffer.putc(buffer.push_row(), width + 1, "|", Style::Gutter);
-    layout.draw(buffer, width);
+    layout.draw(buffer, width, terminal_width);
   }
   draw_footer(buffer, diagnostic, width);
   return buffer.render(colour) + "\n";
