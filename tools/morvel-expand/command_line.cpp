@@ -8,7 +8,11 @@ std::expected<std::string_view, std::string> option_value(std::span<const std::s
                                                           std::size_t& i, std::string_view name) {
   const std::string_view arg = args[i];
   if (arg.size() > name.size()) return arg.substr(name.size() + 1);
-  if (i + 1 == args.size()) return std::unexpected("`" + std::string(name) + "` needs a value");
+  if (i + 1 == args.size()) {
+    std::string message = "`";
+    message.append(name).append("` needs a value");
+    return std::unexpected(std::move(message));
+  }
   return args[++i];
 }
 

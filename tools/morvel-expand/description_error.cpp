@@ -1,6 +1,7 @@
 #include "tools/morvel-expand/description_error.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "src/format_description/ast.hpp"
 #include "src/format_description/format_item/component.hpp"
@@ -21,6 +22,15 @@ using morvel_macros::proc_macro::ByteRange;
 
 // The most valid words listed in a help line.
 constexpr std::size_t kMaxListed = 6;
+
+// The pieces joined; also spares g++ 12 its false -Wrestrict on `"..." + std::string`.
+std::string concat(std::initializer_list<std::string_view> pieces) {
+  std::string out;
+  for (std::string_view piece : pieces) out += piece;
+  return out;
+}
+
+std::string code(std::string_view word) { return concat({"`", word, "`"}); }
 
 std::string_view as_text(fd::Bytes bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -106,25 +116,25 @@ std::vector<std::string> help_for(const FirstError& first, fd::Bytes bytes) {
   if (first.error.message == "invalid component") {
     std::vector<std::string_view> names;
     for (const ComponentWords& component : words) names.push_back(component.name);
-    if (auto match = best_match(as_text(word), names)) {
-      help = "did you mean `" + std::string(*match) + "`?";
-    }
+    help = suggest_word(as_text(word), names, "components", "component");
   } else if (first.component) {
     const ComponentWords* component = component_named(words, *first.component);
     if (component == nullptr) return {};
-    const std::string of = " of `" + std::string(component->name) + "`";
+    const std::string of = concat({" of ", code(component->name)});
     if (first.error.message == "invalid modifier key") {
       std::vector<std::string_view> keys;
       for (const KeyWords& key : component->keys) keys.push_back(key.key);
-      help = keys.empty() ? "`" + std::string(component->name) + "` takes no modifiers"
-                          : suggest_word(as_text(word), keys, "keys" + of, "key" + of);
+      help = keys.empty() ? concat({code(component->name), " takes no modifiers"})
+                          : suggest_word(as_text(word), keys, concat({"keys", of}),
+                                         concat({"key", of}));
     } else if (first.error.message == "invalid modifier value" && first.key) {
       const auto key = std::ranges::find_if(component->keys, [&](const KeyWords& k) {
         return fd::eq_ignore_ascii_case(*first.key, k.key);
       });
       if (key != component->keys.end() && !key->values.empty()) {
-        const std::string of_key = " of `" + std::string(key->key) + "`";
-        help = suggest_word(as_text(word), key->values, "values" + of_key, "value" + of_key);
+        const std::string of_key = concat({" of ", code(key->key)});
+        help = suggest_word(as_text(word), key->values, concat({"values", of_key}),
+                            concat({"value", of_key}));
       }
     }
   }
@@ -136,16 +146,15 @@ std::vector<std::string> help_for(const FirstError& first, fd::Bytes bytes) {
 
 std::optional<std::string> suggest_word(std::string_view word, std::span<const std::string_view> valid,
                                         std::string_view what, std::string_view what_one) {
-  if (auto match = best_match(word, valid)) return "did you mean `" + std::string(*match) + "`?";
+  if (auto match = best_match(word, valid)) return concat({"did you mean ", code(*match), "?"});
   if (valid.empty() || valid.size() > kMaxListed) return std::nullopt;
-  auto quoted = [](std::string_view w) { return "`" + std::string(w) + "`"; };
-  if (valid.size() == 1) return "the only valid " + std::string(what_one) + " is " + quoted(valid[0]);
+  if (valid.size() == 1) return concat({"the only valid ", what_one, " is ", code(valid[0])});
   std::string list;
   for (std::size_t i = 0; i < valid.size(); ++i) {
     if (i > 0) list += i + 1 == valid.size() ? " and " : ", ";
-    list += quoted(valid[i]);
+    list += code(valid[i]);
   }
-  return "valid " + std::string(what) + " are " + list;
+  return concat({"valid ", what, " are ", list});
 }
 
 std::optional<DescriptionDetail> describe_description_error(

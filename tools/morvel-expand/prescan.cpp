@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 
@@ -57,7 +58,11 @@ bool has_bare_cr(std::string_view data) {
 
 class Scanner {
  public:
-  explicit Scanner(std::string_view source) : s_(source) {}
+  explicit Scanner(std::string_view source) : s_(source) {
+    for (const morvel_macros::MacroEntry& entry : morvel_macros::macro_table()) {
+      name_starts_.set(static_cast<unsigned char>(entry.name[0]));
+    }
+  }
 
   std::optional<std::vector<CandidateInvocation>> run() {
     if (has_non_ascii(s_) && morvel_macros::proc_macro::detail::find_invalid_utf8(s_)) {
@@ -73,8 +78,9 @@ class Scanner {
 
  private:
   // How far the trees before the current position form a path: `a::b::` ends in a path
-  // separator, `a::b` in a segment.
-  enum class Last { Other, Segment, PathSeparator };
+  // separator, `a::b` in an identifier, which is a segment unless it is a keyword (looked up
+  // only when a `::` follows it).
+  enum class Last { Other, Ident, PathSeparator };
   // How far an invocation has been read: its name, then its `!`.
   enum class Call { None, Name, Bang };
 
@@ -337,7 +343,8 @@ class Scanner {
       other();
       return true;
     }
-    if (last_ != Last::Segment) chain_begin_ = begin;
+    const bool after_segment = last_ == Last::Ident && !is_keyword(last_ident_);
+    if (!after_segment) chain_begin_ = begin;
     last_ = Last::PathSeparator;
     call_ = Call::None;
     return true;
@@ -345,13 +352,15 @@ class Scanner {
 
   void ident(std::size_t begin, std::size_t end) {
     const std::string_view name = s_.substr(begin, end - begin);
-    if (is_keyword(name)) {
-      other();
-      return;
-    }
     if (last_ != Last::PathSeparator) chain_begin_ = begin;
-    last_ = Last::Segment;
-    const morvel_macros::MacroEntry* macro = invocation_depth_ == 0 ? macro_named(name) : nullptr;
+    last_ = Last::Ident;
+    last_ident_ = name;
+    // Most identifiers are ruled out by their first character (after an `r#`).
+    const char first = name.starts_with("r#") && name.size() > 2 ? name[2] : name[0];
+    const morvel_macros::MacroEntry* macro =
+        invocation_depth_ == 0 && name_starts_.test(static_cast<unsigned char>(first))
+            ? macro_named(name)
+            : nullptr;
     if (macro == nullptr) {
       call_ = Call::None;
       return;
@@ -387,8 +396,11 @@ class Scanner {
   /// The closing delimiters of the open groups, innermost last.
   std::vector<char> open_;
   Last last_ = Last::Other;
-  /// Where the path that the last trees form begins.
+  /// Where the path that the last trees form begins, and the last identifier.
   std::size_t chain_begin_ = 0;
+  std::string_view last_ident_;
+  /// The first characters of the macros' names.
+  std::bitset<256> name_starts_;
   Call call_ = Call::None;
   CandidateInvocation pending_{};
   /// The number of open groups once the arguments of the current invocation opened; 0

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <numeric>
 #include <tuple>
 
 #include "tools/morvel-expand/margin.hpp"
@@ -59,6 +60,21 @@ std::size_t char_length(std::string_view text, std::size_t i) {
   }
   return length;
 }
+
+// Sorts `items` by `key`, equal ones kept in their order, as rustc's sorts keep them.
+template <typename T, typename Key>
+void stable_sort_by(std::vector<T>& items, Key key) {
+  std::vector<std::size_t> order(items.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::ranges::sort(order, {}, [&](std::size_t i) { return std::pair(key(items[i]), i); });
+  std::vector<T> sorted;
+  sorted.reserve(items.size());
+  for (std::size_t i : order) sorted.push_back(std::move(items[i]));
+  items = std::move(sorted);
+}
+
+// The largest size: keys of the form `kMax - x` sort by `x` in reverse.
+constexpr std::size_t kMax = static_cast<std::size_t>(-1);
 
 Style underline_style(bool primary) {
   return primary ? Style::PrimaryUnderline : Style::SecondaryUnderline;
@@ -179,8 +195,8 @@ void Layout::draw_source(StyledBuffer& buffer, std::size_t row, std::size_t numb
 }
 
 Margin Layout::margin(std::size_t code_offset, std::optional<std::size_t> terminal_width) const {
-  std::size_t whitespace = static_cast<std::size_t>(-1);
-  std::size_t span_left = static_cast<std::size_t>(-1);
+  std::size_t whitespace = kMax;
+  std::size_t span_left = kMax;
   std::size_t span_right = 0;
   std::size_t label_right = 0;
   std::size_t max_line_len = 0;
@@ -195,8 +211,8 @@ Margin Layout::margin(std::size_t code_offset, std::optional<std::size_t> termin
       label_right = std::max(label_right, a.end_col + (a.label ? a.label->size() + 1 : 0));
     }
   }
-  if (whitespace == static_cast<std::size_t>(-1)) whitespace = 0;
-  if (span_left == static_cast<std::size_t>(-1)) span_left = 0;
+  if (whitespace == kMax) whitespace = 0;
+  if (span_left == kMax) span_left = 0;
   const std::size_t width = terminal_width.value_or(kDefaultColumnWidth);
   const std::size_t column_width = width > code_offset ? width - code_offset : 0;
   return Margin(whitespace, span_left, span_right, label_right, column_width, max_line_len);
@@ -204,9 +220,8 @@ Margin Layout::margin(std::size_t code_offset, std::optional<std::size_t> termin
 
 void Layout::add_multilines(std::vector<Multiline> multilines) {
   // Overlapping multi-line spans get different depths in the margin, outer ones further left.
-  std::ranges::stable_sort(multilines, {}, [](const Multiline& m) {
-    return std::pair(m.line_start, static_cast<std::size_t>(-1) - m.line_end);
-  });
+  stable_sort_by(multilines,
+                 [](const Multiline& m) { return std::pair(m.line_start, kMax - m.line_end); });
   for (std::size_t i = 0; i < multilines.size(); ++i) {
     for (std::size_t j = 0; j < multilines.size(); ++j) {
       const Multiline& ann = multilines[i];
@@ -299,7 +314,7 @@ std::vector<std::pair<std::size_t, Style>> Layout::draw_line(StyledBuffer& buffe
   // Rightmost annotations first; each label stays on the underline row when nothing to its
   // right is in the way, and hangs one row lower otherwise.
   std::vector<Annotation> annotations = line.annotations;
-  std::ranges::stable_sort(annotations, std::greater<>(), &Annotation::start_col);
+  stable_sort_by(annotations, [](const Annotation& a) { return kMax - a.start_col; });
   std::vector<std::pair<std::size_t, const Annotation*>> positions;
   std::size_t p = 0;
   std::size_t line_len = 0;
@@ -382,8 +397,8 @@ std::vector<std::pair<std::size_t, Style>> Layout::draw_line(StyledBuffer& buffe
   // Longer underlines first, so that shorter ones show on top of them; primary ones last
   // among equals.
   std::vector<std::pair<std::size_t, const Annotation*>> underlines = positions;
-  std::ranges::stable_sort(underlines, {}, [](const auto& entry) {
-    return std::pair(static_cast<std::size_t>(-1) - entry.second->len(), entry.second->primary);
+  stable_sort_by(underlines, [](const auto& entry) {
+    return std::pair(kMax - entry.second->len(), entry.second->primary);
   });
   for (const auto& [position, annotation] : underlines) {
     const Style style = underline_style(annotation->primary);

@@ -7,10 +7,11 @@ namespace morvel_expand {
 SourceFile::SourceFile(std::string name, std::string text)
     : name_(std::move(name)), text_(std::move(text)) {
   line_begins_.push_back(0);
-  for (std::size_t i = 0; i < text_.size(); ++i) {
-    // A line feed that ends the text begins no line of its own: rustc places the end of
-    // such a text on the last line, after its line feed.
-    if (text_[i] == '\n' && i + 1 < text_.size()) line_begins_.push_back(i + 1);
+  // A line feed that ends the text begins no line of its own: rustc places the end of such a
+  // text on the last line, after its line feed.
+  for (std::size_t i = text_.find('\n'); i != text_.npos && i + 1 < text_.size();
+       i = text_.find('\n', i + 1)) {
+    line_begins_.push_back(i + 1);
   }
 }
 
