@@ -17,7 +17,6 @@ using pm::TokenStream;
 constexpr std::size_t kMaxTrees = 48;
 constexpr int kMaxDepth = 3;
 
-// Each span a host index of its own, so that error spans can be told apart.
 class Generator {
  public:
   explicit Generator(ByteSource& source) : s_(source) {}
@@ -29,6 +28,7 @@ class Generator {
   }
 
  private:
+  // What the next byte makes: one tree, a group, or a whole literal shape of several trees.
   enum class Op {
     Punct,
     Ident,
@@ -88,74 +88,27 @@ class Generator {
   static constexpr std::string_view kIdents[] = {
       "W",   "w", "am",  "pm", "AM",    "PM",  "Am",      "Pm", "UTC", "utc",
       "Utc", "x", "W01", "e",  "r#utc", "r#W", "version", "_",  "Z"};
-  static constexpr std::string_view kSpecials[] = {"0",
-                                                   "00",
-                                                   "1",
-                                                   "7",
-                                                   "12",
-                                                   "13",
-                                                   "23",
-                                                   "24",
-                                                   "25",
-                                                   "26",
-                                                   "31",
-                                                   "52",
-                                                   "53",
-                                                   "59",
-                                                   "60",
-                                                   "99",
-                                                   "127",
-                                                   "128",
-                                                   "-128",
-                                                   "-129",
-                                                   "243",
-                                                   "244",
-                                                   "255",
-                                                   "256",
-                                                   "365",
-                                                   "366",
-                                                   "367",
-                                                   "9999",
-                                                   "10000",
-                                                   "-9999",
-                                                   "-10000",
-                                                   "65535",
-                                                   "65536",
-                                                   "2147483647",
-                                                   "2147483648",
-                                                   "-2147483648",
-                                                   "4294967295",
-                                                   "18446744073709551616",
-                                                   "1e400",
-                                                   "-1e400",
-                                                   "1e-400",
-                                                   "0.9999999995",
-                                                   "0.99999999949999",
-                                                   "59.9999999999",
-                                                   "59.9999999995",
-                                                   "59.99999999949",
-                                                   "0.0000000005",
-                                                   "0.00000000049999",
-                                                   "-0",
-                                                   "-0.0",
-                                                   "-0.5",
-                                                   "1e2",
-                                                   "5.",
-                                                   "6e1",
-                                                   "5.999e1",
-                                                   "0x10",
-                                                   "0b1",
-                                                   "0o7",
-                                                   "1_",
-                                                   "1__0",
-                                                   "3_00",
-                                                   "2_6"};
+  // Values at the edges of the components and of the number types, float texts whose
+  // rounding lands on a limit, and forms a number reader must refuse or read with care.
+  // clang-format off
+  static constexpr std::string_view kSpecials[] = {
+      "0", "00", "1", "7", "12", "13", "23", "24", "25", "26", "31", "52", "53", "59", "60", "99",
+      "127", "128", "-128", "-129", "243", "244", "255", "256", "365", "366", "367",
+      "9999", "10000", "-9999", "-10000", "65535", "65536",
+      "2147483647", "2147483648", "-2147483648", "4294967295", "18446744073709551616",
+      "1e400", "-1e400", "1e-400", "0.9999999995", "0.99999999949999", "59.9999999999",
+      "59.9999999995", "59.99999999949", "0.0000000005", "0.00000000049999",
+      "-0", "-0.0", "-0.5", "1e2", "5.", "6e1", "5.999e1",
+      "0x10", "0b1", "0o7", "1_", "1__0", "3_00", "2_6"};
+  // clang-format on
   static constexpr std::string_view kOtherLiterals[] = {
       "\"2020\"", "\"\"",   "'a'",        "b'a'",  "b\"x\"",    "r\"x\"",
       "r#\"x\"#", "c\"x\"", "\"\\u{0}\"", "'\\n'", "\"a\\\"b\""};
   static constexpr std::string_view kSuffixes[] = {"u8",  "i8",    "u16", "i32", "u32",
                                                    "i64", "usize", "f32", "f64", "x"};
 
+  // Each tree gets a host span of its own, so that an error's spans name the trees they came
+  // from.
   Span span() { return Span::from_host(next_span_++); }
 
   void punct(TokenStream& out, char ch) {
