@@ -52,7 +52,8 @@ class TreeOnDisk {
   TreeOnDisk() : root_(fs::temp_directory_path() / ("morvel-bench-" + std::to_string(getpid()))) {
     const auto& files = corpus();
     for (std::size_t i = 0; i < files.size(); ++i) {
-      const fs::path directory = root_ / "src" / ("module" + std::to_string(i / kFilesPerDirectory));
+      const fs::path directory =
+          root_ / "src" / ("module" + std::to_string(i / kFilesPerDirectory));
       fs::create_directories(directory);
       std::ofstream(directory / files[i].name()) << files[i].text();
     }

@@ -101,7 +101,8 @@ constexpr std::array<std::string_view, 4> kInvocations = {
     "pub const START@: ::morvel::Date = morvel_macros::date!(2020-01-31);\n\n",
     "pub const NOON@: ::morvel::Rede = rede!(12:00:00.5 pm);\n\n",
     "pub const WHEN@: ::morvel::OffsetDateRede = datetime!(2020-W 05-5 11:45 -5:30);\n\n",
-    "pub const FORMAT@: &[BorrowedFormatItem<'_>] = format_description!(\"[year]-[month]-[day] [hour]:[minute]\");\n\n",
+    "pub const FORMAT@: &[BorrowedFormatItem<'_>] = format_description!(\"[year]-[month]-[day] "
+    "[hour]:[minute]\");\n\n",
 };
 
 void append(std::string& out, std::string_view piece, std::size_t number) {

@@ -31,14 +31,16 @@ TEST(ToolLiteralMap, MapsEachDenotedByteToTheTextThatWritesIt) {
            {R"("")", ">1"},
            {R"("[year]")", "[|y|e|a|r|]>7"},
            {R"("\u{5b}y")", R"(\u{5b}|y>8)"},
-           {R"("\u{e9}")", R"(\u{e9}|\u{e9}>7)"},        // two bytes of UTF-8, one escape
+           {R"("\u{e9}")", R"(\u{e9}|\u{e9}>7)"},  // two bytes of UTF-8, one escape
            {R"("\x41\n\t\\\"\0\'")", R"(\x41|\n|\t|\\|\"|\0|\'>17)"},
            {"\"é漢\"", "é|é|漢|漢|漢>6"},
-           {"\"a\\\n   b\"", "a|b>8"},                    // a line continuation writes nothing
-           {"\"a\\\n\t\xC2\xA0" "b\"", "a|b>8"},            // and skips Unicode white space
-           {"\"a\r\nb\"", "a|\r\n|b>5"},                 // CRLF is one line feed
+           {"\"a\\\n   b\"", "a|b>8"},  // a line continuation writes nothing
+           {"\"a\\\n\t\xC2\xA0"
+            "b\"",
+            "a|b>8"},                     // and skips Unicode white space
+           {"\"a\r\nb\"", "a|\r\n|b>5"},  // CRLF is one line feed
            {R"(b"\xFF[")", R"(\xFF|[>7)"},
-           {R"(r"[\n]")", R"([|\|n|]>6)"},               // raw: no escapes
+           {R"(r"[\n]")", R"([|\|n|]>6)"},  // raw: no escapes
            {R"(r##"a"#b"##)", R"(a|"|#|b>8)"},
            {R"(br#"x"#)", "x>5"},
            {R"("a"suffix)", "a>2"},

@@ -71,24 +71,43 @@ TEST(ToolPrescan, FindsWhatTheTokenTreesGive) {
   // The input of an invocation is the macro's: no invocation inside it counts.
   same("date!(rede!(1:00)) vec![offset!(+1)]", {"date|date!(rede!(1:00))", "offset|offset!(+1)"});
   // Not invocations: no `!`, no group, `!=`, another name, comments and literals.
-  same("date(x) date! x date != y dates!(x) // date!(x)\n/* rede!( /* */ */ \"date!(x)\" "
-       "r#\"date!(\"#  b\"rede!(x)\" 'a' '\\'' br##\"offset!()\"## c\"date!()\"",
-       {});
+  same(
+      "date(x) date! x date != y dates!(x) // date!(x)\n/* rede!( /* */ */ \"date!(x)\" "
+      "r#\"date!(\"#  b\"rede!(x)\" 'a' '\\'' br##\"offset!()\"## c\"date!()\"",
+      {});
   // A doc comment is an attribute: it stands between a name and its `!`.
   same("date /// doc\n !(x) date //! doc\n!(y) date /** doc */ !(z)", {});
   // A plain comment does not.
   same("date /* c */ ! // c\n (x)", {"date|date /* c */ ! // c\n (x)"});
   same("'a: loop { rede!(1:00) } let x: &'static str = \"é\"; let café = date!(x);",
        {"rede|rede!(1:00)", "date|date!(x)"});
-  same("\xEF\xBB\xBF" "date!(x)", {"date|date!(x)"});
+  same(
+      "\xEF\xBB\xBF"
+      "date!(x)",
+      {"date|date!(x)"});
   same("1.max(2); 0x1F_u8 1e-3 1..2 date!(x)", {"date|date!(x)"});
 }
 
 TEST(ToolPrescan, LeavesWhatItDoesNotVouchForToTheLexer) {
   for (std::string_view source : {
-           "\"unterminated", "/* unterminated", "(]", "(", ")", "\"\\q\"", "foo\"bar\"",
-           "r#self", "'ab'", "'1a", "0b102", "1e", "a:::b", "`", "\xFF", "\"a\rb\"",
-           "/// a\rb\n", "x\\y",
+           "\"unterminated",
+           "/* unterminated",
+           "(]",
+           "(",
+           ")",
+           "\"\\q\"",
+           "foo\"bar\"",
+           "r#self",
+           "'ab'",
+           "'1a",
+           "0b102",
+           "1e",
+           "a:::b",
+           "`",
+           "\xFF",
+           "\"a\rb\"",
+           "/// a\rb\n",
+           "x\\y",
        }) {
     unsure(source);
   }

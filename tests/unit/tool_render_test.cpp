@@ -154,14 +154,15 @@ Diagnostic mismatch(const SourceFile& file, int nth) {
   const auto u8 = find(file.text(), "u8", nth);
   const std::size_t quote = u8.begin + 5;
   const std::size_t end = file.text().find('"', quote + 1) + 1;
-  return {"mismatched types",
-          {{{quote, end}, true, "expected `u8`, found `&str`"},
-           {u8, false, "expected due to this"}},
-          {}};
+  return {
+      "mismatched types",
+      {{{quote, end}, true, "expected `u8`, found `&str`"}, {u8, false, "expected due to this"}},
+      {}};
 }
 
 TEST(ToolRender, DeepIndentationIsTrimmed) {
-  const SourceFile file("ind.rs", "fn main() {\n" + std::string(30, ' ') + "let _z: u8 = \"a\";\n}\n");
+  const SourceFile file("ind.rs",
+                        "fn main() {\n" + std::string(30, ' ') + "let _z: u8 = \"a\";\n}\n");
   EXPECT_EQ(render(mismatch(file, 0), &file, false), R"(error: mismatched types
  --> ind.rs:2:44
   |
@@ -176,21 +177,26 @@ TEST(ToolRender, DeepIndentationIsTrimmed) {
 TEST(ToolRender, LongLinesAreCutAroundTheSpans) {
   const SourceFile file("long.rs", "fn main() {\n    let _x: u8 = \"" + std::string(150, 'a') +
                                        "\"; let _y: u8 = \"b\";\n}\n");
-  EXPECT_EQ(render(mismatch(file, 1), &file, false), "error: mismatched types\n"
+  EXPECT_EQ(render(mismatch(file, 1), &file, false),
+            "error: mismatched types\n"
             " --> long.rs:2:185\n"
             "  |\n"
-            "2 | ..." + std::string(36, 'a') + "\"; let _y: u8 = \"b\";\n"
-            "  |                                                   --   ^^^ expected `u8`, found `&str`\n"
-            "  |                                                   |\n"
-            "  |                                                   expected due to this\n"
-            "\n");
+            "2 | ..." +
+                std::string(36, 'a') +
+                "\"; let _y: u8 = \"b\";\n"
+                "  |                                                   --   ^^^ expected `u8`, "
+                "found `&str`\n"
+                "  |                                                   |\n"
+                "  |                                                   expected due to this\n"
+                "\n");
   // Too wide even from the spans on: the line is cut on the right too.
   const std::string first = render(mismatch(file, 0), &file, false);
   EXPECT_EQ(first.substr(0, first.find('\n', first.find("2 |"))),
             "error: mismatched types\n"
             " --> long.rs:2:18\n"
             "  |\n"
-            "2 | ...x: u8 = \"" + std::string(150, 'a') + "\"; l...");
+            "2 | ...x: u8 = \"" +
+                std::string(150, 'a') + "\"; l...");
 }
 
 TEST(ToolRender, TheEndOfATextAfterItsLastLineFeedIsOnTheLastLine) {
@@ -206,8 +212,9 @@ TEST(ToolRender, TheEndOfATextAfterItsLastLineFeedIsOnTheLastLine) {
 
 )");
   const SourceFile string("u2.rs", "fn main() { let s = \"abc\n  def; }\n");
-  EXPECT_EQ(render({"unterminated double quote string", {{{20, 34}, true, {}}}, {}}, &string, false),
-            R"(error: unterminated double quote string
+  EXPECT_EQ(
+      render({"unterminated double quote string", {{{20, 34}, true, {}}}, {}}, &string, false),
+      R"(error: unterminated double quote string
  --> u2.rs:1:21
   |
 1 |   fn main() { let s = "abc

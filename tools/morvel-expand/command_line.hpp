@@ -23,7 +23,7 @@ enum class MessageFormat {
 
 /// When the human diagnostics are coloured.
 enum class Colour {
-  Auto,    ///< when standard error is a terminal
+  Auto,  ///< when standard error is a terminal
   Always,
   Never,
 };

@@ -67,9 +67,8 @@ bool find_place(const fd::ast::Item& item, fd::Span span, Place& place) {
 }
 
 bool find_place(const std::vector<fd::ast::Item>& items, fd::Span span, Place& place) {
-  return std::ranges::any_of(items, [&](const fd::ast::Item& item) {
-    return find_place(item, span, place);
-  });
+  return std::ranges::any_of(
+      items, [&](const fd::ast::Item& item) { return find_place(item, span, place); });
 }
 
 struct FirstError {
@@ -108,6 +107,23 @@ const ComponentWords* component_named(const std::vector<ComponentWords>& words, 
   return found == words.end() ? nullptr : &*found;
 }
 
+// The help for a misspelt `word` among the `valid` words of one place: "did you mean `w`?"
+// for a close one; otherwise, when there are at most a few, "valid <what> are `a`, `b` and
+// `c`" (with one: "the only valid <what_one> is `a`"); otherwise nothing.
+std::optional<std::string> suggest_word(std::string_view word,
+                                        std::span<const std::string_view> valid,
+                                        std::string_view what, std::string_view what_one) {
+  if (auto match = best_match(word, valid)) return concat({"did you mean ", code(*match), "?"});
+  if (valid.empty() || valid.size() > kMaxListed) return std::nullopt;
+  if (valid.size() == 1) return concat({"the only valid ", what_one, " is ", code(valid[0])});
+  std::string list;
+  for (std::size_t i = 0; i < valid.size(); ++i) {
+    if (i > 0) list += i + 1 == valid.size() ? " and " : ", ";
+    list += code(valid[i]);
+  }
+  return concat({"valid ", what, " are ", list});
+}
+
 std::vector<std::string> help_for(const FirstError& first, fd::Bytes bytes) {
   const fd::Span span = first.error.span;
   const fd::Bytes word = bytes.subspan(span.start.byte, span.end.byte - span.start.byte + 1);
@@ -124,9 +140,9 @@ std::vector<std::string> help_for(const FirstError& first, fd::Bytes bytes) {
     if (first.error.message == "invalid modifier key") {
       std::vector<std::string_view> keys;
       for (const KeyWords& key : component->keys) keys.push_back(key.key);
-      help = keys.empty() ? concat({code(component->name), " takes no modifiers"})
-                          : suggest_word(as_text(word), keys, concat({"keys", of}),
-                                         concat({"key", of}));
+      help = keys.empty()
+                 ? concat({code(component->name), " takes no modifiers"})
+                 : suggest_word(as_text(word), keys, concat({"keys", of}), concat({"key", of}));
     } else if (first.error.message == "invalid modifier value" && first.key) {
       const auto key = std::ranges::find_if(component->keys, [&](const KeyWords& k) {
         return fd::eq_ignore_ascii_case(*first.key, k.key);
@@ -144,19 +160,6 @@ std::vector<std::string> help_for(const FirstError& first, fd::Bytes bytes) {
 
 }  // namespace
 
-std::optional<std::string> suggest_word(std::string_view word, std::span<const std::string_view> valid,
-                                        std::string_view what, std::string_view what_one) {
-  if (auto match = best_match(word, valid)) return concat({"did you mean ", code(*match), "?"});
-  if (valid.empty() || valid.size() > kMaxListed) return std::nullopt;
-  if (valid.size() == 1) return concat({"the only valid ", what_one, " is ", code(valid[0])});
-  std::string list;
-  for (std::size_t i = 0; i < valid.size(); ++i) {
-    if (i > 0) list += i + 1 == valid.size() ? " and " : ", ";
-    list += code(valid[i]);
-  }
-  return concat({"valid ", what, " are ", list});
-}
-
 std::optional<DescriptionDetail> describe_description_error(
     const morvel_macros::proc_macro::TokenStream& arguments,
     const morvel_macros::proc_macro::SourceSpans& spans, std::string_view source,
@@ -167,8 +170,8 @@ std::optional<DescriptionDetail> describe_description_error(
   const auto literal = morvel_macros::get_string_literal(cursor);
   if (!literal) return std::nullopt;
   const fd::Bytes bytes = literal->bytes;
-  const auto first = *version == 2 ? first_error<2>(bytes, literal->span)
-                                   : first_error<1>(bytes, literal->span);
+  const auto first =
+      *version == 2 ? first_error<2>(bytes, literal->span) : first_error<1>(bytes, literal->span);
   if (!first || first->error.message != message) return std::nullopt;
 
   const ByteRange whole = spans.range(literal->span);
@@ -178,7 +181,8 @@ std::optional<DescriptionDetail> describe_description_error(
     return byte < map->sources.size() ? map->sources[byte] : map->closing_quote;
   };
   const ByteRange start = source_of(first->error.span.start.byte);
-  const ByteRange end = source_of(std::max(first->error.span.start.byte, first->error.span.end.byte));
+  const ByteRange end =
+      source_of(std::max(first->error.span.start.byte, first->error.span.end.byte));
   const bool has_word = first->error.span.end.byte < bytes.size();
   return DescriptionDetail{{whole.begin + start.begin, whole.begin + std::max(start.end, end.end)},
                            has_word ? help_for(*first, bytes) : std::vector<std::string>{}};

@@ -28,10 +28,4 @@ std::optional<DescriptionDetail> describe_description_error(
     const morvel_macros::proc_macro::SourceSpans& spans, std::string_view source,
     std::string_view message);
 
-/// The help for a misspelt `word` among `valid` words of one place: "did you mean `w`?"
-/// for a close one; otherwise, when there are at most six, "valid <what> are `a`, `b` and
-/// `c`" (with one: "the only valid <what_one> is `a`"); otherwise nothing.
-std::optional<std::string> suggest_word(std::string_view word, std::span<const std::string_view> valid,
-                                        std::string_view what, std::string_view what_one);
-
 }  // namespace morvel_expand

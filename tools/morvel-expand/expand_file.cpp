@@ -59,8 +59,9 @@ Diagnostic diagnose(CompileError error, const Invocation& invocation, const Sour
   for (const auto& tree : arguments.trees()) {
     if (tree.ident() == nullptr || tree.span() != error.start) continue;
     const ByteRange group = spans.range(invocation.arguments->span());
-    if (auto word = suggest_literal_word(*invocation.macro, file.text(),
-                                         {group.begin + 1, group.end - 1}, spans.range(tree.span()))) {
+    if (auto word =
+            suggest_literal_word(*invocation.macro, file.text(), {group.begin + 1, group.end - 1},
+                                 spans.range(tree.span()))) {
       diagnostic.children.push_back({Level::Help, "did you mean `" + *word + "`?"});
     }
     break;
@@ -82,7 +83,9 @@ std::optional<std::vector<Invocation>> lex_candidates(const std::string& source,
     if (!trees || trees->size() != 3 || trees->trees()[2].group() == nullptr) return std::nullopt;
     storage.push_back(*std::move(trees));
     const auto& lexed = storage.back().trees();
-    out.push_back({candidate.macro, lexed[2].group(), {candidate.path_begin, candidate.end},
+    out.push_back({candidate.macro,
+                   lexed[2].group(),
+                   {candidate.path_begin, candidate.end},
                    {candidate.path_begin, spans.range(lexed[0].span()).end}});
   }
   return out;
@@ -123,8 +126,9 @@ FileExpansion expand_file(const SourceFile& file, bool with_text) {
       }
       if (with_text) *expansion.text += morvel_macros::proc_macro::print(output);
     } catch (const morvel_macros::InternalError& panic) {
-      expansion.diagnostics.push_back(
-          {"proc macro panicked", {{invocation.range, true, {}}}, {{Level::Help, "message: " + panic.text()}}});
+      expansion.diagnostics.push_back({"proc macro panicked",
+                                       {{invocation.range, true, {}}},
+                                       {{Level::Help, "message: " + panic.text()}}});
       if (with_text) expansion.text->append(source, begin, end - begin);
     }
   }

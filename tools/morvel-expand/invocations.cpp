@@ -67,7 +67,9 @@ void find_in(const TokenStream& stream, const SourceSpans& spans, std::vector<In
     const auto* arguments = trees[i + 2].group();
     if (arguments == nullptr || arguments->delimiter() == Delimiter::None) continue;
     const std::size_t begin = spans.range(trees[path_start(trees, i)].span()).begin;
-    out.push_back({macro, arguments, {begin, spans.range(arguments->span()).end},
+    out.push_back({macro,
+                   arguments,
+                   {begin, spans.range(arguments->span()).end},
                    {begin, spans.range(trees[i].span()).end}});
     i += 2;
   }

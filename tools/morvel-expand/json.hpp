@@ -30,6 +30,19 @@ class JsonWriter {
   JsonWriter& boolean(bool value);
   JsonWriter& null();
 
+  /// A member of the open object: `key` and the value.
+  JsonWriter& string_field(std::string_view name, std::string_view text) {
+    return key(name).string(text);
+  }
+  JsonWriter& number_field(std::string_view name, std::uint64_t value) {
+    return key(name).number(value);
+  }
+  JsonWriter& bool_field(std::string_view name, bool value) { return key(name).boolean(value); }
+  JsonWriter& null_field(std::string_view name) { return key(name).null(); }
+  JsonWriter& optional_field(std::string_view name, const std::optional<std::string>& text) {
+    return key(name).optional_string(text);
+  }
+
   const std::string& text() const { return out_; }
 
  private:

@@ -17,8 +17,8 @@ std::size_t sequence_length(unsigned char lead) {
 // string skips the bytes of the ASCII ones. The decoder skips the same characters.
 bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 char32_t decode(std::string_view s, std::size_t length) {
@@ -45,7 +45,8 @@ std::optional<LiteralMap> cooked(std::string_view text, std::size_t begin, bool 
       i += 2;
     } else if (text[i] != '\\') {
       const std::size_t length =
-          bytes ? 1 : std::min(sequence_length(static_cast<unsigned char>(text[i])), text.size() - i);
+          bytes ? 1
+                : std::min(sequence_length(static_cast<unsigned char>(text[i])), text.size() - i);
       push(out, length, {at, at + length});
       i += length;
     } else if (i + 1 >= text.size()) {
@@ -56,7 +57,9 @@ std::optional<LiteralMap> cooked(std::string_view text, std::size_t begin, bool 
       if (e == '\n' || e == '\r') {
         while (i < text.size()) {
           const std::size_t length =
-              bytes ? 1 : std::min(sequence_length(static_cast<unsigned char>(text[i])), text.size() - i);
+              bytes
+                  ? 1
+                  : std::min(sequence_length(static_cast<unsigned char>(text[i])), text.size() - i);
           if (!is_white_space(decode(text.substr(i), length))) break;
           i += length;
         }

@@ -35,8 +35,7 @@ std::optional<std::string> candidate(std::string_view word) {
 }
 
 // Whether `macro` reads `input` past its byte `end`: it expands, or fails after it.
-bool reads_past(const morvel_macros::MacroEntry& macro, const std::string& input,
-                std::size_t end) {
+bool reads_past(const morvel_macros::MacroEntry& macro, const std::string& input, std::size_t end) {
   SourceSpans spans;
   auto trees = morvel_macros::proc_macro::lex(input, spans);
   if (!trees) return false;

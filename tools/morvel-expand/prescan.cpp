@@ -177,7 +177,8 @@ class Scanner {
   }
 
   bool quoted(QuotedKind kind, std::size_t begin) {
-    const std::size_t quote = kind == QuotedKind::Str || kind == QuotedKind::Char ? begin : begin + 1;
+    const std::size_t quote =
+        kind == QuotedKind::Str || kind == QuotedKind::Char ? begin : begin + 1;
     return literal(quote, [&](SourceCursor& cursor) {
       return morvel_macros::proc_macro::detail::lex_quoted(cursor, kind, begin).has_value();
     });

@@ -29,7 +29,9 @@ struct Annotation {
   bool has_label() const { return label && !label->empty(); }
   // Starts and ends of multi-line spans need a row of their own for their bar.
   bool takes_space() const { return kind == Kind::MultilineStart || kind == Kind::MultilineEnd; }
-  std::size_t len() const { return end_col > start_col ? end_col - start_col : start_col - end_col; }
+  std::size_t len() const {
+    return end_col > start_col ? end_col - start_col : start_col - end_col;
+  }
 };
 
 struct Multiline {
@@ -55,7 +57,8 @@ struct AnnotatedLine {
 // The bytes of the UTF-8 character at `i`.
 std::size_t char_length(std::string_view text, std::size_t i) {
   std::size_t length = 1;
-  while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) {
+  while (i + length < text.size() &&
+         (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) {
     ++length;
   }
   return length;
@@ -110,8 +113,8 @@ class Layout {
       const Position hi = file.position(std::max(span.range.end, span.range.begin));
       const std::size_t lo_col = display_column(lo.line, span.range.begin);
       // Only the end of a multi-line span counts the line end it covers as a column.
-      std::size_t hi_col = display_column(hi.line, std::max(span.range.end, span.range.begin),
-                                          lo.line != hi.line);
+      std::size_t hi_col =
+          display_column(hi.line, std::max(span.range.end, span.range.begin), lo.line != hi.line);
       if (lo.line == hi.line) {
         if (hi_col == lo_col) ++hi_col;
         add(lo.line, {lo_col, hi_col, span.primary, span.label, Kind::Single});
@@ -123,7 +126,8 @@ class Layout {
   }
 
   // Draws the snippet under the rows already in `buffer`, line numbers `width` wide.
-  void draw(StyledBuffer& buffer, std::size_t width, std::optional<std::size_t> terminal_width) const;
+  void draw(StyledBuffer& buffer, std::size_t width,
+            std::optional<std::size_t> terminal_width) const;
 
   std::size_t max_line_number() const { return lines_.empty() ? 0 : lines_.back().number; }
 
@@ -236,8 +240,8 @@ void Layout::add_multilines(std::vector<Multiline> multilines) {
   }
   for (const Multiline& m : multilines) {
     multiline_depth_ = std::max(multiline_depth_, m.depth);
-    add(m.line_start, {m.start_col, m.start_col + 1, m.primary, std::nullopt,
-                       Kind::MultilineStart, m.depth});
+    add(m.line_start,
+        {m.start_col, m.start_col + 1, m.primary, std::nullopt, Kind::MultilineStart, m.depth});
     // Up to four lines after the start are shown, less the blank ones at their end, and the
     // line before the end.
     const std::size_t middle = std::min(m.line_start + 4, m.line_end);
@@ -280,7 +284,9 @@ std::vector<std::pair<std::size_t, Style>> Layout::draw_line(StyledBuffer& buffe
     }
   }
   // A code column as a buffer column.
-  auto at = [&](std::size_t col) { return code_offset + col > left ? code_offset + col - left : 0; };
+  auto at = [&](std::size_t col) {
+    return code_offset + col > left ? code_offset + col - left : 0;
+  };
 
   std::vector<std::pair<std::size_t, Style>> depths;
   for (const Annotation& a : line.annotations) {
@@ -295,8 +301,8 @@ std::vector<std::pair<std::size_t, Style>> Layout::draw_line(StyledBuffer& buffe
     if (a.kind == Kind::MultilineLine) return true;
     if (a.kind != Kind::MultilineStart) return false;
     return display_width(text.substr(0, text.find_first_not_of(" \t") == text.npos
-                                             ? text.size()
-                                             : text.find_first_not_of(" \t"))) >= a.start_col;
+                                            ? text.size()
+                                            : text.find_first_not_of(" \t"))) >= a.start_col;
   });
   if (short_start) {
     for (const Annotation& a : line.annotations) {
@@ -365,8 +371,8 @@ std::vector<std::pair<std::size_t, Style>> Layout::draw_line(StyledBuffer& buffe
     }
     if (annotation->kind == Kind::MultilineStart) {
       buffer.putc(line_offset + pos, width_offset + annotation->depth - 1, " ", style);
-      for (std::size_t col = width_offset + annotation->depth;
-           col < at(annotation->start_col); ++col) {
+      for (std::size_t col = width_offset + annotation->depth; col < at(annotation->start_col);
+           ++col) {
         buffer.putc(line_offset + pos, col, "_", style);
       }
       // The span goes on below its horizontal line.
@@ -377,8 +383,8 @@ std::vector<std::pair<std::size_t, Style>> Layout::draw_line(StyledBuffer& buffe
       for (std::size_t row = line_offset; row <= line_offset + pos; ++row) {
         buffer.putc(row, width_offset + annotation->depth - 1, "|", style);
       }
-      for (std::size_t col = width_offset + annotation->depth;
-           col < at(annotation->end_col); ++col) {
+      for (std::size_t col = width_offset + annotation->depth; col < at(annotation->end_col);
+           ++col) {
         buffer.putc(line_offset + pos, col, "_", style);
       }
     }
@@ -420,7 +426,8 @@ void Layout::draw(StyledBuffer& buffer, std::size_t width,
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::size_t first_row = buffer.rows();
     std::vector<std::pair<std::size_t, Style>> to_add;
-    for (const auto& [depth, style] : draw_line(buffer, lines_[i], width_offset, code_offset, margin)) {
+    for (const auto& [depth, style] :
+         draw_line(buffer, lines_[i], width_offset, code_offset, margin)) {
       if (multilines.erase(depth) == 0) to_add.emplace_back(depth, style);
     }
     // The bars of the spans that run through this line.
@@ -486,8 +493,8 @@ std::string render(const Diagnostic& diagnostic, const SourceFile* file, bool co
     const Layout layout(diagnostic, *file);
     width = std::to_string(layout.max_line_number()).size();
     const auto primary = std::ranges::find_if(diagnostic.spans, &SpanLabel::primary);
-    const Position at =
-        file->position((primary != diagnostic.spans.end() ? *primary : diagnostic.spans[0]).range.begin);
+    const Position at = file->position(
+        (primary != diagnostic.spans.end() ? *primary : diagnostic.spans[0]).range.begin);
     const std::size_t arrow = buffer.push_row();
     buffer.puts(arrow, width, "--> ", Style::Gutter);
     buffer.puts(arrow, width + 4,

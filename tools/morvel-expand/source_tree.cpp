@@ -24,7 +24,8 @@ void walk(const fs::path& directory, SourceTree& tree) {
   if (error) {
     tree.errors.push_back("couldn't read `" + directory.string() + "`: " + error.message());
   }
-  std::ranges::sort(sorted, {}, [](const fs::directory_entry& e) { return e.path().filename().string(); });
+  std::ranges::sort(sorted, {},
+                    [](const fs::directory_entry& e) { return e.path().filename().string(); });
   for (const fs::directory_entry& entry : sorted) {
     const std::string name = entry.path().filename().string();
     std::error_code status_error;
