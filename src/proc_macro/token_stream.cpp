@@ -3,10 +3,20 @@
 #include "src/proc_macro/printer.hpp"
 
 namespace morvel_macros::proc_macro {
+namespace {
+
+constexpr std::size_t kFirstCapacity = 8;
+
+}  // namespace
 
 TokenStream::TokenStream(std::vector<TokenTree> trees) : trees_(std::move(trees)) {}
 
-void TokenStream::push(TokenTree tree) { trees_.push_back(std::move(tree)); }
+void TokenStream::push(TokenTree tree) {
+  // Most streams are short; room for a few trees at once spares the first reallocations,
+  // each of which moves every tree.
+  if (trees_.capacity() == 0) trees_.reserve(kFirstCapacity);
+  trees_.push_back(std::move(tree));
+}
 
 void TokenStream::extend(TokenStream other) {
   if (trees_.empty()) {
@@ -18,7 +28,18 @@ void TokenStream::extend(TokenStream other) {
 }
 
 Group::Group(Delimiter delimiter, TokenStream stream)
-    : delimiter_(delimiter), stream_(std::move(stream)) {}
+    : stream_(std::move(stream)), delimiter_(delimiter) {}
+
+Group::Group(const Group& other)
+    : stream_(other.stream_),
+      host_text_(other.host_text_ ? std::make_unique<std::string>(*other.host_text_) : nullptr),
+      span_(other.span_),
+      delimiter_(other.delimiter_) {}
+
+Group& Group::operator=(const Group& other) {
+  if (this != &other) *this = Group(other);
+  return *this;
+}
 
 Span TokenTree::span() const {
   return std::visit([](const auto& tree) { return tree.span(); }, value_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -58,6 +59,11 @@ class Group {
  public:
   /// A new group; its span is the call site until `set_span`.
   Group(Delimiter delimiter, TokenStream stream);
+  Group(const Group& other);
+  Group& operator=(const Group& other);
+  Group(Group&&) noexcept = default;
+  Group& operator=(Group&&) noexcept = default;
+  ~Group() = default;
 
   Delimiter delimiter() const { return delimiter_; }
   const TokenStream& stream() const { return stream_; }
@@ -67,15 +73,19 @@ class Group {
   void set_span(Span span) { span_ = span; }
 
   /// The host's own text of the group, when the host supplied one (the compiler's text);
-  /// otherwise the printer's text is used.
-  const std::optional<std::string>& host_text() const { return host_text_; }
-  void set_host_text(std::string text) { host_text_ = std::move(text); }
+  /// otherwise null, and the printer's text is used.
+  const std::string* host_text() const { return host_text_.get(); }
+  void set_host_text(std::string text) {
+    host_text_ = std::make_unique<std::string>(std::move(text));
+  }
 
  private:
-  Delimiter delimiter_;
+  // Held behind a pointer: only a few top-level groups have one, and every tree of a stream
+  // is as large as its largest kind.
   TokenStream stream_;
+  std::unique_ptr<std::string> host_text_;
   Span span_ = Span::call_site();
-  std::optional<std::string> host_text_;
+  Delimiter delimiter_;
 };
 
 /// An identifier or keyword. A raw identifier keeps its `r#`, so it never equals a keyword.
