@@ -10,7 +10,8 @@
 //! Input spans stay here, in a table the C++ side refers to by index. Idents and literals
 //! cross as the compiler's text of them; a group crosses with the compiler's text of it only
 //! at the top level, because the core quotes nothing but top-level trees in its messages
-//! ("unexpected token: ...") and never looks into a group.
+//! ("unexpected token: ...") and never looks into a group. Output literals come back as
+//! values where they can (integers, strings, byte strings), for the typed constructors.
 
 use std::ffi::c_void;
 use std::{ptr, slice};
@@ -93,16 +94,33 @@ const FORMAT_DESCRIPTION: u32 = 5;
 // The status of a call that produced an expansion; every other status carries a text.
 const STATUS_OK: u32 = 0;
 
-// Tree kinds of the encoding.
-const GROUP: u8 = 0;
-const IDENT: u8 = 1;
-const PUNCT: u8 = 2;
-const LITERAL: u8 = 3;
+// Tree kinds of the encoding: the low four bits of a tag.
+const GROUP: u8 = 0; // + delimiter
+const IDENT: u8 = 4;
+const PUNCT_JOINT: u8 = 5;
+const PUNCT_ALONE: u8 = 6;
+const LITERAL: u8 = 7;
+const STRING: u8 = 8;
+const BYTE_STRING: u8 = 9;
+const INTEGER_1: u8 = 10;
+const INTEGER_2: u8 = 11;
+const INTEGER_4: u8 = 12;
+const INTEGER_8: u8 = 13;
+const KIND: u8 = 0x0F;
 
-// Encoded spans: 0 and 1 are reserved, entry i of the span table is 2 + i.
-const CALL_SITE: u32 = 0;
-const MIXED_SITE: u32 = 1;
-const FIRST_INPUT_SPAN: u32 = 2;
+// Where a tree's span is: bits 4 and 5 of its tag.
+const CALL_SITE: u8 = 0x00;
+const MIXED_SITE: u8 = 0x10;
+// The entry of the span table after the previous one named in the buffer.
+const FOLLOWING_INPUT_SPAN: u8 = 0x20;
+// The entry whose u32 index follows the tag.
+const INDEXED_INPUT_SPAN: u8 = 0x30;
+const SPAN_CLASS: u8 = 0x30;
+// Bit 6 of a group's tag: its text follows the tag.
+const WITH_TEXT: u8 = 0x40;
+
+// A count or length of 255 or more is this byte, then the u32 value.
+const LONG: u8 = 255;
 
 /// Bytes the C++ side owns; released when dropped, also while a panic unwinds.
 #[repr(C)]
@@ -139,9 +157,12 @@ impl Drop for Output {
     }
 }
 
+// This code runs unoptimised in a user's debug build, where every call, every slice method
+// and every iterator adapter costs: it reads and writes bytes by index, in plain loops and
+// matches, and leaves all the work it can to the optimised C++ side.
 fn expand(macro_index: u32, input: TokenStream) -> TokenStream {
-    let mut encoder = Encoder::default();
-    encoder.stream(input, true);
+    let mut encoder = Encoder { bytes: Vec::with_capacity(256), spans: Vec::with_capacity(32) };
+    encoder.trees(input, true);
     let mut output = Output { data: ptr::null(), len: 0, owner: ptr::null_mut() };
     // SAFETY: the input buffer outlives the call, and `output` is a valid place to fill.
     let status = unsafe {
@@ -154,196 +175,259 @@ fn expand(macro_index: u32, input: TokenStream) -> TokenStream {
     }
     let mut decoder = Decoder {
         bytes: output.bytes(),
+        at: 0,
         input_spans: &encoder.spans,
+        next_input_span: 0,
+        call_site: Span::call_site(),
         mixed_site: Span::mixed_site(),
     };
     let stream = decoder.stream();
-    assert!(decoder.bytes.is_empty(), "morvel_macros: bytes follow the output stream");
+    assert!(decoder.at == decoder.bytes.len(), "morvel_macros: bytes follow the output stream");
     stream
 }
 
-#[derive(Default)]
+// Writes every tree with the following input span, so that `spans` ends up as the table
+// the output refers to.
 struct Encoder {
     bytes: Vec<u8>,
     spans: Vec<Span>,
 }
 
 impl Encoder {
-    // stream := u32 count, count x tree
-    fn stream(&mut self, stream: TokenStream, top_level: bool) {
+    // trees := count, count x tree
+    fn trees(&mut self, stream: TokenStream, top_level: bool) {
+        // Patched once the trees are counted; five bytes keep room for a long count.
         let count_at = self.bytes.len();
-        self.u32(0);
+        self.long(0);
         let mut count: u32 = 0;
         for tree in stream {
-            self.tree(tree, top_level);
+            match tree {
+                TokenTree::Punct(punct) => {
+                    self.spans.push(punct.span());
+                    let kind = match punct.spacing() {
+                        Spacing::Joint => PUNCT_JOINT,
+                        Spacing::Alone => PUNCT_ALONE,
+                    };
+                    self.bytes.push(kind | FOLLOWING_INPUT_SPAN);
+                    self.bytes.push(punct.as_char() as u8);
+                }
+                TokenTree::Literal(literal) => {
+                    self.spans.push(literal.span());
+                    self.bytes.push(LITERAL | FOLLOWING_INPUT_SPAN);
+                    self.text(&literal.to_string());
+                }
+                TokenTree::Ident(ident) => {
+                    self.spans.push(ident.span());
+                    self.bytes.push(IDENT | FOLLOWING_INPUT_SPAN);
+                    self.text(&ident.to_string());
+                }
+                TokenTree::Group(group) => {
+                    self.spans.push(group.span());
+                    let delimiter = match group.delimiter() {
+                        Delimiter::Parenthesis => 0,
+                        Delimiter::Brace => 1,
+                        Delimiter::Bracket => 2,
+                        Delimiter::None => 3,
+                    };
+                    // The core quotes only top-level trees in its messages, so only they need
+                    // the compiler's own text of a group.
+                    if top_level {
+                        self.bytes.push(GROUP | delimiter | FOLLOWING_INPUT_SPAN | WITH_TEXT);
+                        self.text(&group.to_string());
+                    } else {
+                        self.bytes.push(GROUP | delimiter | FOLLOWING_INPUT_SPAN);
+                    }
+                    self.trees(group.stream(), false);
+                }
+            }
             count += 1;
         }
-        self.bytes[count_at..count_at + 4].copy_from_slice(&count.to_le_bytes());
+        let bytes = self.bytes.as_mut_slice();
+        bytes[count_at + 1] = count as u8;
+        bytes[count_at + 2] = (count >> 8) as u8;
+        bytes[count_at + 3] = (count >> 16) as u8;
+        bytes[count_at + 4] = (count >> 24) as u8;
     }
 
-    fn tree(&mut self, tree: TokenTree, top_level: bool) {
-        match tree {
-            TokenTree::Group(group) => {
-                self.bytes.push(GROUP);
-                self.bytes.push(match group.delimiter() {
-                    Delimiter::Parenthesis => 0,
-                    Delimiter::Brace => 1,
-                    Delimiter::Bracket => 2,
-                    Delimiter::None => 3,
-                });
-                self.span(group.span());
-                // The core quotes only top-level trees in its messages, so only they need
-                // the compiler's own text of a group.
-                if top_level {
-                    self.bytes.push(1);
-                    self.text(&group.to_string());
-                } else {
-                    self.bytes.push(0);
-                }
-                self.stream(group.stream(), false);
-            }
-            TokenTree::Ident(ident) => {
-                self.bytes.push(IDENT);
-                self.span(ident.span());
-                self.text(&ident.to_string());
-            }
-            TokenTree::Punct(punct) => {
-                self.bytes.push(PUNCT);
-                self.bytes.push(punct.as_char() as u8);
-                self.bytes.push(match punct.spacing() {
-                    Spacing::Joint => 0,
-                    Spacing::Alone => 1,
-                });
-                self.span(punct.span());
-            }
-            TokenTree::Literal(literal) => {
-                self.bytes.push(LITERAL);
-                self.span(literal.span());
-                self.text(&literal.to_string());
-            }
+    // text := length, length bytes; byte by byte, which beats `extend_from_slice` and its
+    // checks for texts this short.
+    fn text(&mut self, text: &str) {
+        let bytes = text.as_bytes();
+        let len = bytes.len();
+        if len < LONG as usize {
+            self.bytes.push(len as u8);
+        } else {
+            assert!(len <= u32::MAX as usize, "morvel_macros: token text too long");
+            self.long(len as u32);
+        }
+        let mut i = 0;
+        while i < len {
+            self.bytes.push(bytes[i]);
+            i += 1;
         }
     }
 
-    fn span(&mut self, span: Span) {
-        let index = u32::try_from(self.spans.len()).expect("morvel_macros: too many tokens");
-        self.spans.push(span);
-        self.u32(FIRST_INPUT_SPAN + index);
-    }
-
-    fn text(&mut self, text: &str) {
-        self.u32(u32::try_from(text.len()).expect("morvel_macros: token text too long"));
-        self.bytes.extend_from_slice(text.as_bytes());
-    }
-
-    fn u32(&mut self, value: u32) {
-        self.bytes.extend_from_slice(&value.to_le_bytes());
+    fn long(&mut self, value: u32) {
+        self.bytes.push(LONG);
+        self.bytes.push(value as u8);
+        self.bytes.push((value >> 8) as u8);
+        self.bytes.push((value >> 16) as u8);
+        self.bytes.push((value >> 24) as u8);
     }
 }
 
 // Reads what the C++ side wrote; a read past the end is a fault of the core, and panics.
 struct Decoder<'a> {
     bytes: &'a [u8],
+    at: usize,
     input_spans: &'a [Span],
+    next_input_span: usize,
+    call_site: Span,
     mixed_site: Span,
 }
 
-impl<'a> Decoder<'a> {
-    fn stream(&mut self) -> TokenStream {
-        let count = self.u32();
-        (0..count).map(|_| self.tree()).collect()
-    }
+/// The trees of one stream, handed to the compiler's `TokenStream` as they are decoded.
+struct Trees<'d, 'a> {
+    decoder: &'d mut Decoder<'a>,
+    remaining: usize,
+}
 
-    fn tree(&mut self) -> TokenTree {
-        match self.u8() {
-            GROUP => {
-                let delimiter = match self.u8() {
-                    0 => Delimiter::Parenthesis,
-                    1 => Delimiter::Brace,
-                    2 => Delimiter::Bracket,
-                    3 => Delimiter::None,
-                    other => panic!("morvel_macros: unknown delimiter {other}"),
-                };
-                let span = self.span();
-                // A host text only matters for messages inside the core; the compiler
-                // prints groups itself.
-                if self.u8() == 1 {
-                    self.text();
-                }
-                let mut group = Group::new(delimiter, self.stream());
-                group.set_span(span);
-                group.into()
-            }
-            IDENT => {
-                let span = self.span();
-                let text = self.text();
-                match text.strip_prefix("r#") {
-                    Some(raw) => Ident::new_raw(raw, span),
-                    None => Ident::new(text, span),
-                }
-                .into()
-            }
-            PUNCT => {
-                let ch = char::from(self.u8());
-                let spacing = if self.u8() == 0 { Spacing::Joint } else { Spacing::Alone };
-                let mut punct = Punct::new(ch, spacing);
-                punct.set_span(self.span());
-                punct.into()
-            }
-            LITERAL => {
-                let span = self.span();
-                let mut literal = literal(self.text());
-                literal.set_span(span);
-                literal.into()
-            }
-            other => panic!("morvel_macros: unknown tree kind {other}"),
+impl Iterator for Trees<'_, '_> {
+    type Item = TokenTree;
+
+    fn next(&mut self) -> Option<TokenTree> {
+        if self.remaining == 0 {
+            return None;
         }
+        self.remaining -= 1;
+        Some(self.decoder.tree())
     }
 
-    fn span(&mut self) -> Span {
-        match self.u32() {
-            CALL_SITE => Span::call_site(),
-            MIXED_SITE => self.mixed_site,
-            raw => self.input_spans[(raw - FIRST_INPUT_SPAN) as usize],
-        }
-    }
-
-    fn text(&mut self) -> &'a str {
-        let len = self.u32() as usize;
-        let (text, rest) = self.bytes.split_at(len);
-        self.bytes = rest;
-        std::str::from_utf8(text).expect("morvel_macros: token text is not UTF-8")
-    }
-
-    fn u8(&mut self) -> u8 {
-        let (&byte, rest) = self.bytes.split_first().expect("morvel_macros: output ends early");
-        self.bytes = rest;
-        byte
-    }
-
-    fn u32(&mut self) -> u32 {
-        let (bytes, rest) = self.bytes.split_at(4);
-        self.bytes = rest;
-        u32::from_le_bytes(bytes.try_into().unwrap())
+    // Exact, so that the compiler's stream allocates once.
+    fn size_hint(&self) -> (usize, Option<usize>) {
+        (self.remaining, Some(self.remaining))
     }
 }
 
-/// The compiler's literal with exactly the text the core wrote. Plain decimal integers, the
-/// bulk of every expansion, are built directly; anything else goes through the compiler's
-/// literal parser.
-fn literal(text: &str) -> Literal {
-    let digits = text.strip_prefix('-').unwrap_or(text);
-    let negative = digits.len() != text.len();
-    let canonical = digits.bytes().all(|b| b.is_ascii_digit())
-        && (digits.starts_with(|c: char| matches!(c, '1'..='9')) || (digits == "0" && !negative));
-    if canonical {
-        if negative {
-            if let Ok(value) = text.parse::<i64>() {
-                return Literal::i64_unsuffixed(value);
+impl<'a> Decoder<'a> {
+    // trees := count, count x tree
+    fn stream(&mut self) -> TokenStream {
+        let remaining = self.len();
+        TokenStream::from_iter(Trees { decoder: self, remaining })
+    }
+
+    fn tree(&mut self) -> TokenTree {
+        let tag = self.byte();
+        let span = self.span(tag & SPAN_CLASS);
+        let kind = tag & KIND;
+        if kind == PUNCT_ALONE || kind == PUNCT_JOINT {
+            let spacing = if kind == PUNCT_ALONE { Spacing::Alone } else { Spacing::Joint };
+            let mut punct = Punct::new(self.byte() as char, spacing);
+            punct.set_span(span);
+            return TokenTree::Punct(punct);
+        }
+        if kind == IDENT {
+            let text = self.text();
+            let bytes = text.as_bytes();
+            if bytes.len() > 2 && bytes[0] == b'r' && bytes[1] == b'#' {
+                return TokenTree::Ident(Ident::new_raw(&text[2..], span));
             }
-        } else if let Ok(value) = text.parse::<u64>() {
-            return Literal::u64_unsuffixed(value);
+            return TokenTree::Ident(Ident::new(text, span));
+        }
+        if kind < IDENT {
+            if tag & WITH_TEXT != 0 {
+                // A host text only matters for messages inside the core; the compiler
+                // prints groups itself.
+                self.raw();
+            }
+            let delimiter = match kind {
+                0 => Delimiter::Parenthesis,
+                1 => Delimiter::Brace,
+                2 => Delimiter::Bracket,
+                _ => Delimiter::None,
+            };
+            let mut group = Group::new(delimiter, self.stream());
+            group.set_span(span);
+            return TokenTree::Group(group);
+        }
+        let mut literal = match kind {
+            INTEGER_1 => Literal::i64_unsuffixed(self.byte() as i8 as i64),
+            INTEGER_2 => Literal::i64_unsuffixed(self.u16() as i16 as i64),
+            INTEGER_4 => Literal::i64_unsuffixed(self.u32() as i32 as i64),
+            INTEGER_8 => {
+                let low = self.u32() as u64;
+                Literal::i64_unsuffixed((low | (self.u32() as u64) << 32) as i64)
+            }
+            STRING => Literal::string(self.text()),
+            BYTE_STRING => Literal::byte_string(self.raw()),
+            LITERAL => {
+                let text = self.text();
+                match text.parse() {
+                    Ok(literal) => literal,
+                    Err(_) => panic!("morvel_macros: the core made an invalid literal `{text}`"),
+                }
+            }
+            _ => panic!("morvel_macros: unknown tree kind {kind}"),
+        };
+        literal.set_span(span);
+        TokenTree::Literal(literal)
+    }
+
+    #[inline(always)]
+    fn span(&mut self, class: u8) -> Span {
+        if class == CALL_SITE {
+            return self.call_site;
+        }
+        if class == MIXED_SITE {
+            return self.mixed_site;
+        }
+        let index =
+            if class == INDEXED_INPUT_SPAN { self.u32() as usize } else { self.next_input_span };
+        self.next_input_span = index + 1;
+        self.input_spans[index]
+    }
+
+    // text := length, length bytes
+    fn raw(&mut self) -> &'a [u8] {
+        let len = self.len();
+        let start = self.at;
+        self.at = start + len;
+        &self.bytes[start..self.at]
+    }
+
+    fn text(&mut self) -> &'a str {
+        match std::str::from_utf8(self.raw()) {
+            Ok(text) => text,
+            Err(_) => panic!("morvel_macros: token text is not UTF-8"),
         }
     }
-    text.parse()
-        .unwrap_or_else(|_| panic!("morvel_macros: the core made an invalid literal `{text}`"))
+
+    // A count or length: one byte, or `LONG` and a u32.
+    #[inline(always)]
+    fn len(&mut self) -> usize {
+        let byte = self.byte();
+        if byte != LONG {
+            return byte as usize;
+        }
+        self.u32() as usize
+    }
+
+    #[inline(always)]
+    fn byte(&mut self) -> u8 {
+        let byte = self.bytes[self.at];
+        self.at += 1;
+        byte
+    }
+
+    fn u16(&mut self) -> u16 {
+        let (b, at) = (self.bytes, self.at);
+        self.at = at + 2;
+        b[at] as u16 | (b[at + 1] as u16) << 8
+    }
+
+    fn u32(&mut self) -> u32 {
+        let (b, at) = (self.bytes, self.at);
+        self.at = at + 4;
+        b[at] as u32 | (b[at + 1] as u32) << 8 | (b[at + 2] as u32) << 16 | (b[at + 3] as u32) << 24
+    }
 }

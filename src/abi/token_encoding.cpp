@@ -1,8 +1,14 @@
 #include "src/abi/token_encoding.hpp"
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
+#include "src/helpers/string.hpp"
 #include "src/internal_error.hpp"
 #include "src/proc_macro/source_cursor.hpp"
 
@@ -20,35 +26,96 @@ using proc_macro::TokenTree;
 
 namespace {
 
-enum class Kind : std::uint8_t { Group, Ident, Punct, Literal };
+// Tree kinds: the low four bits of a tag.
+constexpr std::uint8_t kGroup = 0;  // + delimiter
+constexpr std::uint8_t kIdent = 4;
+constexpr std::uint8_t kPunctJoint = 5;
+constexpr std::uint8_t kPunctAlone = 6;
+constexpr std::uint8_t kLiteral = 7;
+constexpr std::uint8_t kString = 8;
+constexpr std::uint8_t kByteString = 9;
+constexpr std::uint8_t kInteger1 = 10;  // then 2, 4 and 8 bytes
+constexpr std::uint8_t kInteger8 = 13;
+constexpr std::uint8_t kKindMask = 0x0F;
 
-// The encoding writes these enumerations and spans as their underlying values.
+// Span classes: bits 4 and 5 of a tag.
+constexpr std::uint8_t kCallSite = 0;
+constexpr std::uint8_t kMixedSite = 1;
+constexpr std::uint8_t kFollowingHost = 2;
+constexpr std::uint8_t kIndexedHost = 3;
+constexpr int kClassShift = 4;
+constexpr std::uint8_t kClassMask = 3;
+
+// Bit 6 of a group's tag: the host's text of it follows.
+constexpr std::uint8_t kWithText = 0x40;
+
+// A count or length of this or more is this byte, then the u32 value.
+constexpr std::uint8_t kLong = 255;
+
+// The delimiters are written as their underlying values.
 static_assert(static_cast<int>(Delimiter::Parenthesis) == 0 &&
               static_cast<int>(Delimiter::Brace) == 1 &&
               static_cast<int>(Delimiter::Bracket) == 2 && static_cast<int>(Delimiter::None) == 3);
-static_assert(static_cast<int>(Spacing::Joint) == 0 && static_cast<int>(Spacing::Alone) == 1);
-static_assert(Span::call_site().raw() == 0 && Span::mixed_site().raw() == 1 &&
-              Span::from_host(0).raw() == 2);
 
 // The characters the compiler accepts as punctuation.
 constexpr std::string_view kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
 
+// A buffer usually holds one macro's expansion; most fit without growing.
+constexpr std::size_t kInitialCapacity = 512;
+
 constexpr Malformed kTruncated{"malformed token buffer: it ends early"};
 constexpr Malformed kTrailing{"malformed token buffer: bytes follow the stream"};
 constexpr Malformed kBadKind{"malformed token buffer: unknown tree kind"};
-constexpr Malformed kBadDelimiter{"malformed token buffer: unknown delimiter"};
-constexpr Malformed kBadSpacing{"malformed token buffer: unknown spacing"};
+constexpr Malformed kBadSpan{"malformed token buffer: unknown span"};
 constexpr Malformed kBadPunct{"malformed token buffer: not a punctuation character"};
-constexpr Malformed kBadFlag{"malformed token buffer: group text flag is neither 0 nor 1"};
 constexpr Malformed kTooDeep{"malformed token buffer: groups nested too deeply"};
 constexpr Malformed kNotUtf8{"malformed token buffer: token text is not UTF-8"};
 
+std::string_view as_chars(const string::Bytes& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The value of a literal that is exactly the decimal text `to_chars` gives for an i64.
+std::optional<std::int64_t> canonical_integer(std::string_view text) {
+  const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+  if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
+  if (digits.front() == '0' && text.size() != 1) return std::nullopt;
+  std::int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// The value of a string literal whose text is what `Literal::string` makes of that value.
+std::optional<string::Bytes> canonical_string(std::string_view text) {
+  if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
+  string::Bytes value = string::parse_lit_str_cooked(text.substr(1));
+  if (Literal::string(as_chars(value)).text() != text) return std::nullopt;
+  return value;
+}
+
+// The bytes of a byte string literal whose text is what `Literal::byte_string` makes of them.
+std::optional<string::Bytes> canonical_byte_string(std::string_view text) {
+  if (!text.starts_with("b\"") || text.size() < 3 || text.back() != '"') return std::nullopt;
+  string::Bytes bytes = string::parse_lit_byte_str_cooked(text.substr(2));
+  if (Literal::byte_string(bytes).text() != text) return std::nullopt;
+  return bytes;
+}
+
+// Writes into a buffer it sizes itself: one capacity check per tree or text, then plain
+// stores.
 class Writer {
  public:
-  std::vector<std::uint8_t> take() && { return std::move(out_); }
+  Writer() : out_(kInitialCapacity) {}
 
-  void stream(const TokenStream& stream) {
-    u32(length(stream.size()));
+  std::vector<std::uint8_t> take() && {
+    out_.resize(size_);
+    return std::move(out_);
+  }
+
+  // trees := count, count x tree
+  void trees(const TokenStream& stream) {
+    length(stream.size());
     for (const TokenTree& tree : stream) this->tree(tree);
   }
 
@@ -58,52 +125,111 @@ class Writer {
   }
 
   void write(const Group& group) {
-    u8(static_cast<std::uint8_t>(Kind::Group));
-    u8(static_cast<std::uint8_t>(group.delimiter()));
-    u32(group.span().raw());
-    u8(group.host_text() ? 1 : 0);
-    if (group.host_text()) text(*group.host_text());
-    stream(group.stream());
+    const auto delimiter = static_cast<std::uint8_t>(group.delimiter());
+    if (const std::string* host_text = group.host_text()) {
+      tag(kGroup | delimiter | kWithText, group.span());
+      text(*host_text);
+    } else {
+      tag(kGroup | delimiter, group.span());
+    }
+    trees(group.stream());
   }
 
   void write(const Ident& ident) {
-    u8(static_cast<std::uint8_t>(Kind::Ident));
-    u32(ident.span().raw());
+    tag(kIdent, ident.span());
     text(ident.text());
   }
 
   void write(const Punct& punct) {
-    u8(static_cast<std::uint8_t>(Kind::Punct));
-    u8(static_cast<std::uint8_t>(punct.as_char()));
-    u8(static_cast<std::uint8_t>(punct.spacing()));
-    u32(punct.span().raw());
+    tag(punct.spacing() == Spacing::Joint ? kPunctJoint : kPunctAlone, punct.span());
+    *room(1) = static_cast<std::uint8_t>(punct.as_char());
   }
 
   void write(const Literal& literal) {
-    u8(static_cast<std::uint8_t>(Kind::Literal));
-    u32(literal.span().raw());
-    text(literal.text());
+    const std::string_view text = literal.text();
+    if (const auto value = canonical_integer(text)) {
+      integer(*value, literal.span());
+    } else if (const auto value = canonical_string(text)) {
+      tag(kString, literal.span());
+      this->text(as_chars(*value));
+    } else if (const auto bytes = canonical_byte_string(text)) {
+      tag(kByteString, literal.span());
+      this->text(as_chars(*bytes));
+    } else {
+      tag(kLiteral, literal.span());
+      this->text(text);
+    }
   }
 
-  static std::uint32_t length(std::size_t size) {
-    if (size > std::numeric_limits<std::uint32_t>::max()) {
+  // In the fewest bytes that hold it.
+  void integer(std::int64_t value, Span span) {
+    int width = 8;
+    if (value == static_cast<std::int8_t>(value)) {
+      width = 1;
+    } else if (value == static_cast<std::int16_t>(value)) {
+      width = 2;
+    } else if (value == static_cast<std::int32_t>(value)) {
+      width = 4;
+    }
+    tag(static_cast<std::uint8_t>(kInteger1 + std::countr_zero(static_cast<unsigned>(width))),
+        span);
+    std::uint8_t* at = room(static_cast<std::size_t>(width));
+    const auto bits = static_cast<std::uint64_t>(value);
+    for (int i = 0; i < width; ++i) at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  }
+
+  void tag(std::uint8_t kind, Span span) {
+    if (span.is_call_site()) {
+      *room(1) = kind | kCallSite << kClassShift;
+    } else if (span.is_mixed_site()) {
+      *room(1) = kind | kMixedSite << kClassShift;
+    } else if (span.host_index() == next_host_) {
+      *room(1) = kind | kFollowingHost << kClassShift;
+      ++next_host_;
+    } else {
+      std::uint8_t* at = room(5);
+      at[0] = kind | kIndexedHost << kClassShift;
+      put_u32(at + 1, span.host_index());
+      next_host_ = span.host_index() + 1;
+    }
+  }
+
+  // count, length := u8 n for n < 255 | 255, u32 n
+  void length(std::size_t n) {
+    if (n < kLong) {
+      *room(1) = static_cast<std::uint8_t>(n);
+      return;
+    }
+    if (n > std::numeric_limits<std::uint32_t>::max()) {
       throw InternalError("token text or stream too long to encode");
     }
-    return static_cast<std::uint32_t>(size);
+    std::uint8_t* at = room(5);
+    at[0] = kLong;
+    put_u32(at + 1, static_cast<std::uint32_t>(n));
   }
 
+  // text := length, length bytes
   void text(std::string_view text) {
-    u32(length(text.size()));
-    out_.insert(out_.end(), text.begin(), text.end());
+    length(text.size());
+    if (!text.empty()) std::memcpy(room(text.size()), text.data(), text.size());
   }
 
-  void u8(std::uint8_t value) { out_.push_back(value); }
+  static void put_u32(std::uint8_t* at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
 
-  void u32(std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) out_.push_back(static_cast<std::uint8_t>(value >> shift));
+  // Room for `n` more bytes, which the caller fills.
+  std::uint8_t* room(std::size_t n) {
+    if (out_.size() - size_ < n) out_.resize(std::max(2 * out_.size(), size_ + n));
+    std::uint8_t* at = out_.data() + size_;
+    size_ += n;
+    return at;
   }
 
   std::vector<std::uint8_t> out_;
+  std::size_t size_ = 0;
+  // The host span table entry that class 2 names next.
+  std::uint32_t next_host_ = 0;
 };
 
 template <typename T>
@@ -115,105 +241,162 @@ class Reader {
 
   bool at_end() const { return next_ == bytes_.size(); }
 
-  // stream := u32 count, count x tree
-  Decoded<TokenStream> stream(unsigned depth) {
-    Decoded<std::uint32_t> count = u32();
+  // trees := count, count x tree
+  Decoded<TokenStream> trees(unsigned depth) {
+    Decoded<std::uint32_t> count = length();
     if (!count) return std::unexpected(count.error());
     // No reservation from the count: a hostile count must not allocate before the bytes
     // that back it have been read.
     TokenStream stream;
     for (std::uint32_t i = 0; i < *count; ++i) {
-      Decoded<TokenTree> tree = this->tree(depth);
-      if (!tree) return std::unexpected(tree.error());
-      stream.push(std::move(*tree));
+      if (const std::optional<Malformed> failure = tree(stream, depth)) {
+        return std::unexpected(*failure);
+      }
     }
     return stream;
   }
 
  private:
-  // tree := u8 kind, then the kind's fields
-  Decoded<TokenTree> tree(unsigned depth) {
-    Decoded<std::uint8_t> kind = u8();
-    if (!kind) return std::unexpected(kind.error());
-    switch (static_cast<Kind>(*kind)) {
-      case Kind::Group: return group(depth);
-      case Kind::Ident: return text_tree<Ident>();
-      case Kind::Punct: return punct();
-      case Kind::Literal: return text_tree<Literal>();
+  // tree := u8 tag, [u32 span index], then the kind's fields. Appends the tree to `out`, or
+  // says why the buffer is malformed.
+  std::optional<Malformed> tree(TokenStream& out, unsigned depth) {
+    Decoded<std::uint8_t> tag = u8();
+    if (!tag) return tag.error();
+    const std::uint8_t kind = *tag & kKindMask;
+    const bool group = kind < kIdent;
+    if (kind > kInteger8 || *tag >= 0x80 || (!group && (*tag & kWithText) != 0)) {
+      return kBadKind;
     }
-    return std::unexpected(kBadKind);
-  }
-
-  // group := u8 delimiter, u32 span, u8 has_text, [text], stream
-  Decoded<TokenTree> group(unsigned depth) {
-    if (depth == kMaxNesting) return std::unexpected(kTooDeep);
-    Decoded<std::uint8_t> delimiter = u8();
-    if (!delimiter) return std::unexpected(delimiter.error());
-    if (*delimiter > static_cast<std::uint8_t>(Delimiter::None)) {
-      return std::unexpected(kBadDelimiter);
+    Decoded<Span> span = this->span((*tag >> kClassShift) & kClassMask);
+    if (!span) return span.error();
+    if (group) return this->group(out, kind, (*tag & kWithText) != 0, depth, *span);
+    switch (kind) {
+      case kIdent:
+      case kLiteral: {
+        Decoded<std::string_view> text = utf8_text();
+        if (!text) return text.error();
+        if (kind == kIdent) {
+          out.push(Ident(std::string(*text), *span));
+        } else {
+          out.push(Literal(std::string(*text), *span));
+        }
+        return std::nullopt;
+      }
+      case kPunctJoint:
+      case kPunctAlone: {
+        Decoded<std::uint8_t> ch = u8();
+        if (!ch) return ch.error();
+        if (*ch == 0 || kPunctChars.find(static_cast<char>(*ch)) == std::string_view::npos) {
+          return kBadPunct;
+        }
+        Punct punct(static_cast<char>(*ch), kind == kPunctJoint ? Spacing::Joint : Spacing::Alone);
+        punct.set_span(*span);
+        out.push(punct);
+        return std::nullopt;
+      }
+      case kString: {
+        Decoded<std::string_view> value = utf8_text();
+        if (!value) return value.error();
+        out.push(with_span(Literal::string(*value), *span));
+        return std::nullopt;
+      }
+      case kByteString: {
+        Decoded<std::string_view> bytes = raw_text();
+        if (!bytes) return bytes.error();
+        out.push(
+            with_span(Literal::byte_string(
+                          {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}),
+                      *span));
+        return std::nullopt;
+      }
+      default:
+        return integer(out, std::size_t{1} << (kind - kInteger1), *span);
     }
-    Decoded<Span> span = this->span();
-    if (!span) return std::unexpected(span.error());
-    Decoded<std::uint8_t> has_text = u8();
-    if (!has_text) return std::unexpected(has_text.error());
-    if (*has_text > 1) return std::unexpected(kBadFlag);
-    Decoded<std::string> host_text;
-    if (*has_text == 1) {
-      host_text = text();
-      if (!host_text) return std::unexpected(host_text.error());
+  }
+
+  // group := [text], trees
+  std::optional<Malformed> group(TokenStream& out, std::uint8_t delimiter, bool with_text,
+                                 unsigned depth, Span span) {
+    if (depth == kMaxNesting) return kTooDeep;
+    Decoded<std::string_view> host_text;
+    if (with_text) {
+      host_text = utf8_text();
+      if (!host_text) return host_text.error();
     }
-    Decoded<TokenStream> contents = stream(depth + 1);
-    if (!contents) return std::unexpected(contents.error());
-    Group group(static_cast<Delimiter>(*delimiter), std::move(*contents));
-    group.set_span(*span);
-    if (*has_text == 1) group.set_host_text(std::move(*host_text));
-    return group;
+    Decoded<TokenStream> contents = trees(depth + 1);
+    if (!contents) return contents.error();
+    Group group(static_cast<Delimiter>(delimiter), std::move(*contents));
+    group.set_span(span);
+    if (with_text) group.set_host_text(std::string(*host_text));
+    out.push(std::move(group));
+    return std::nullopt;
   }
 
-  // ident := u32 span, text;  literal := u32 span, text
-  template <typename Tree>
-  Decoded<TokenTree> text_tree() {
-    Decoded<Span> span = this->span();
-    if (!span) return std::unexpected(span.error());
-    Decoded<std::string> text = this->text();
-    if (!text) return std::unexpected(text.error());
-    return Tree(std::move(*text), *span);
+  // integer := `width` bytes of a two's complement value
+  std::optional<Malformed> integer(TokenStream& out, std::size_t width, Span span) {
+    if (bytes_.size() - next_ < width) return kTruncated;
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < width; ++i) bits |= std::uint64_t{bytes_[next_++]} << (8 * i);
+    // Sign-extended from its width.
+    const int unused = static_cast<int>(64 - 8 * width);
+    const std::int64_t value = static_cast<std::int64_t>(bits << unused) >> unused;
+    char buffer[24];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.push(Literal(std::string(buffer, end), span));
+    return std::nullopt;
   }
 
-  // punct := u8 character, u8 spacing, u32 span
-  Decoded<TokenTree> punct() {
-    Decoded<std::uint8_t> ch = u8();
-    if (!ch) return std::unexpected(ch.error());
-    if (*ch == 0 || kPunctChars.find(static_cast<char>(*ch)) == std::string_view::npos) {
-      return std::unexpected(kBadPunct);
+  static Literal with_span(Literal literal, Span span) {
+    literal.set_span(span);
+    return literal;
+  }
+
+  Decoded<Span> span(unsigned span_class) {
+    switch (span_class) {
+      case kCallSite:
+        return Span::call_site();
+      case kMixedSite:
+        return Span::mixed_site();
+      case kFollowingHost:
+        return host_span(next_host_);
+      default: {
+        Decoded<std::uint32_t> index = u32();
+        if (!index) return std::unexpected(index.error());
+        return host_span(*index);
+      }
     }
-    Decoded<std::uint8_t> spacing = u8();
-    if (!spacing) return std::unexpected(spacing.error());
-    if (*spacing > static_cast<std::uint8_t>(Spacing::Alone)) return std::unexpected(kBadSpacing);
-    Decoded<Span> span = this->span();
-    if (!span) return std::unexpected(span.error());
-    Punct punct(static_cast<char>(*ch), static_cast<Spacing>(*spacing));
-    punct.set_span(*span);
-    return punct;
   }
 
-  Decoded<Span> span() {
-    Decoded<std::uint32_t> raw = u32();
-    if (!raw) return std::unexpected(raw.error());
-    return Span::from_raw(*raw);
+  Decoded<Span> host_span(std::uint32_t index) {
+    // Two raw values are reserved, so the last two indexes have no span.
+    if (index > std::numeric_limits<std::uint32_t>::max() - 2) return std::unexpected(kBadSpan);
+    next_host_ = index + 1;
+    return Span::from_host(index);
   }
 
-  // text := u32 length, length bytes
-  Decoded<std::string> text() {
-    Decoded<std::uint32_t> length = u32();
+  // count, length := u8 n for n < 255 | 255, u32 n
+  Decoded<std::uint32_t> length() {
+    Decoded<std::uint8_t> n = u8();
+    if (!n || *n != kLong) return n;
+    return u32();
+  }
+
+  // text := length, length bytes
+  Decoded<std::string_view> raw_text() {
+    Decoded<std::uint32_t> length = this->length();
     if (!length) return std::unexpected(length.error());
     if (*length > bytes_.size() - next_) return std::unexpected(kTruncated);
     const std::string_view text(reinterpret_cast<const char*>(bytes_.data() + next_), *length);
     next_ += *length;
-    // The compiler's texts are Rust strings; the core quotes them in messages, which must
-    // stay UTF-8 for the bridge to read them back.
-    if (proc_macro::detail::find_invalid_utf8(text)) return std::unexpected(kNotUtf8);
-    return std::string(text);
+    return text;
+  }
+
+  // A text that must be UTF-8: the compiler's texts are Rust strings, and the core quotes them
+  // in messages, which must stay UTF-8 for the bridge to read them back.
+  Decoded<std::string_view> utf8_text() {
+    Decoded<std::string_view> text = raw_text();
+    if (text && proc_macro::detail::find_invalid_utf8(*text)) return std::unexpected(kNotUtf8);
+    return text;
   }
 
   Decoded<std::uint8_t> u8() {
@@ -230,19 +413,21 @@ class Reader {
 
   std::span<const std::uint8_t> bytes_;
   std::size_t next_ = 0;
+  // The host span table entry that class 2 names next.
+  std::uint32_t next_host_ = 0;
 };
 
 }  // namespace
 
 std::vector<std::uint8_t> encode(const TokenStream& stream) {
   Writer writer;
-  writer.stream(stream);
+  writer.trees(stream);
   return std::move(writer).take();
 }
 
 std::expected<TokenStream, Malformed> decode(std::span<const std::uint8_t> bytes) {
   Reader reader(bytes);
-  Decoded<TokenStream> stream = reader.stream(0);
+  Decoded<TokenStream> stream = reader.trees(0);
   if (stream && !reader.at_end()) return std::unexpected(kTrailing);
   return stream;
 }

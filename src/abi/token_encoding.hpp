@@ -11,21 +11,37 @@
 namespace morvel_macros::abi {
 
 // The byte encoding of token trees that crosses the C ABI in both directions; the Rust
-// bridge (bridge/lib.rs) reads and writes the same layout. Integers are little-endian.
+// bridge (bridge/lib.rs) reads and writes the same layout. It is shaped for the bridge, whose
+// code runs unoptimised in a user's debug build: one tag byte per tree, spans mostly implied,
+// short counts and lengths in one byte, and literals in the form the compiler's typed
+// constructors take. Integers are little-endian.
 //
-//   buffer    := stream                        (nothing may follow it)
-//   stream    := u32 count, count x tree
-//   tree      := u8 kind, then by kind:
-//     0 group   : u8 delimiter, u32 span, u8 has_text, [u32 length, text], stream
-//     1 ident   : u32 span, u32 length, text
-//     2 punct   : u8 character, u8 spacing, u32 span
-//     3 literal : u32 span, u32 length, text
+//   buffer := trees                            (nothing may follow it)
+//   trees  := count, count x tree
+//   tree   := u8 tag, [u32 span index], then by the tag's kind (its low four bits):
+//     0..3   group, delimiter = kind         : [text], trees
+//     4      ident                           : text
+//     5      punct, joint                    : u8 character
+//     6      punct, alone                    : u8 character
+//     7      literal, as its source text     : text
+//     8      string literal                  : text (the UTF-8 value it denotes)
+//     9      byte string literal             : text (the bytes it denotes)
+//     10..13 unsuffixed integer literal      : its value as an i8, i16, i32 or i64
+//   text   := length, length bytes
+//   count, length := u8 n for n < 255 | 255, u32 n
 //   delimiter := 0 parenthesis | 1 brace | 2 bracket | 3 none
-//   spacing   := 0 joint | 1 alone
-//   span      := 0 call site | 1 mixed site | 2 + i for entry i of the host's span table
+//
+// Bits 4 and 5 of a tag say where the tree's span is:
+//   0 the call site | 1 the mixed site | 2 the host's span table entry after the previous one
+//   named in the buffer (entry 0 for the first) | 3 the entry whose u32 index follows the tag
+// Bit 6 is set on a group that carries the host's text of it; bit 7 is zero.
+// The bridge writes every input tree with span class 2, so that the table it builds while
+// encoding is all the span information there is.
 //
 // A group's text is the host's own text of it (the compiler's `to_string()`); the bridge
 // sends it for top-level groups only, the only ones the core ever quotes in a message.
+// Literals the core wrote as a canonical integer (`0`, `61`, `-5`) or as the text its own
+// string and byte-string constructors give for a value travel as that value.
 
 /// Why a buffer is not a valid encoding; `reason` is a fixed text.
 struct Malformed {
@@ -37,8 +53,7 @@ struct Malformed {
 /// exhaust the stack; the compiler never hands over anything close to it.
 inline constexpr unsigned kMaxNesting = 1024;
 
-/// The encoding of `stream`. Throws `InternalError` for a text or stream longer than a u32
-/// can count.
+/// The encoding of `stream`. Throws `InternalError` for a text longer than a u32 can count.
 std::vector<std::uint8_t> encode(const proc_macro::TokenStream& stream);
 
 /// The stream a buffer encodes; every read is bounds-checked.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <limits>
 #include <new>
 #include <string>
 #include <string_view>
@@ -24,16 +25,10 @@ using proc_macro::TokenTree;
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Little-endian, as the encoding writes counts, spans and lengths.
+// Little-endian, as the encoding writes span indexes, long lengths and integers.
 Bytes u32(std::uint32_t value) {
   return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
           static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-}
-
-Bytes text(std::string_view text) {
-  Bytes bytes = u32(static_cast<std::uint32_t>(text.size()));
-  bytes.insert(bytes.end(), text.begin(), text.end());
-  return bytes;
 }
 
 Bytes cat(std::initializer_list<Bytes> parts) {
@@ -42,20 +37,44 @@ Bytes cat(std::initializer_list<Bytes> parts) {
   return bytes;
 }
 
-// Every kind of tree, every kind of span, a group with and one without the host's text.
+// A count or length: one byte below 255, else 255 and a u32.
+Bytes n(std::uint32_t value) {
+  if (value < 255) return {static_cast<std::uint8_t>(value)};
+  return cat({{255}, u32(value)});
+}
+
+Bytes text(std::string_view text) {
+  return cat({n(static_cast<std::uint32_t>(text.size())), Bytes(text.begin(), text.end())});
+}
+
+// Tags: the kind in the low four bits, where the span is in bits 4 and 5, bit 6 on a group
+// that carries its text.
+constexpr std::uint8_t kCall = 0x00;
+constexpr std::uint8_t kMixed = 0x10;
+constexpr std::uint8_t kFollowing = 0x20;
+constexpr std::uint8_t kIndexed = 0x30;
+constexpr std::uint8_t kText = 0x40;
+
+// Every kind of tree and literal, every kind of span, a group with and one without the
+// host's text.
 const Bytes kFixture = cat({
-    u32(4),                                          // four top-level trees
-    {0, 0}, u32(2), {1}, text("(a, 'b')"), u32(3),  // ( ) at host span 0, with text, 3 trees
-    {1}, u32(3), text("a"),                          //   ident at host span 1
-    {2, ',', 1}, u32(4),                             //   `,` alone at host span 2
-    {3}, u32(5), text("'b'"),                        //   literal at host span 3
-    {2, ':', 0}, u32(1),                             // `:` joint at the mixed site
-    {3}, u32(0), text("-5"),                         // literal at the call site
-    {0, 3}, u32(0), {0}, u32(0),                     // empty invisible group, no text
+    n(8),                                                // eight top-level trees
+    {0 | kFollowing | kText}, text("(a, 'b')"), n(3),    // ( ) at the first host span
+    {4 | kFollowing}, text("a"),                         //   ident at the next one, and so on
+    {6 | kFollowing, ','},                               //   `,` alone
+    {7 | kFollowing}, text("'b'"),                       //   literal as text
+    {5 | kMixed, ':'},                                   // `:` joint at the mixed site
+    {10 | kCall, 0xFB},                                  // the integer -5 in one byte
+    {3 | kCall}, n(0),                                   // empty invisible group, no text
+    {4 | kIndexed}, u32(7), text("b"),                   // ident at host span 7
+    {6 | kFollowing, '+'},                               // `+` at host span 8
+    {8 | kCall}, text("a\"b"),                           // string literal by its value
+    {9 | kCall}, text({"\0-", 2}),                       // byte string literal by its bytes
 });
 constexpr std::string_view kFixtureTrees =
     "group:paren@h0\"(a, 'b')\"[ident:a@h1 punct:,alone@h2 literal:'b'@h3] punct::joint@mixed "
-    "literal:-5@call group:none@call[]";
+    "literal:-5@call group:none@call[] ident:b@h7 punct:+alone@h8 literal:\"a\\\"b\"@call "
+    "literal:b\"\\0-\"@call";
 
 std::string span_name(Span span) {
   if (span.is_call_site()) return "call";
@@ -69,7 +88,8 @@ std::string describe(const TokenTree& tree) {
   const std::string at = "@" + span_name(tree.span());
   if (const Group* group = tree.group()) {
     static constexpr std::string_view kDelimiters[] = {"paren", "brace", "bracket", "none"};
-    std::string out = "group:" + std::string(kDelimiters[static_cast<int>(group->delimiter())]) + at;
+    std::string out =
+        "group:" + std::string(kDelimiters[static_cast<int>(group->delimiter())]) + at;
     if (group->host_text()) out += "\"" + *group->host_text() + "\"";
     return out + "[" + describe(group->stream()) + "]";
   }
@@ -97,7 +117,34 @@ TEST(TokenEncoding, EncodesWhatItDecodes) {
   auto stream = decode(kFixture);
   ASSERT_TRUE(stream);
   EXPECT_EQ(encode(*stream), kFixture);
-  EXPECT_EQ(encode(TokenStream()), u32(0));
+  EXPECT_EQ(encode(TokenStream()), n(0));
+}
+
+// A literal travels as a value only when decoding rebuilds exactly its text; integers take
+// the fewest bytes that hold them.
+TEST(TokenEncoding, EncodesLiteralsAsValuesOnlyWhenTheirTextIsCanonical) {
+  auto row = [](std::string_view literal_text, const Bytes& tree) {
+    SCOPED_TRACE(literal_text);
+    const TokenStream stream({proc_macro::Literal(std::string(literal_text), Span::call_site())});
+    const Bytes encoded = encode(stream);
+    EXPECT_EQ(encoded, cat({n(1), tree}));
+    auto decoded = decode(encoded);
+    ASSERT_TRUE(decoded) << decoded.error().reason;
+    EXPECT_EQ(describe(*decoded), "literal:" + std::string(literal_text) + "@call");
+  };
+  row("0", {10, 0});
+  row("-129", {11, 0x7F, 0xFF});
+  row("500000000", cat({{12}, u32(500000000)}));
+  row("-9223372036854775808", cat({{13}, u32(0), u32(0x80000000)}));
+  row("\"\"", cat({{8}, text("")}));
+  row("b\"\\x80\"", cat({{9}, text("\x80")}));
+  for (std::string_view literal_text :
+       {"007", "-0", "1_000", "5u8", "0x10", "1.5", "9223372036854775808", "'a'", "\"\\x41\"",
+        "\"a\"suffix", "r\"a\"", "b\"\\x41\"", "c\"a\""}) {
+    row(literal_text, cat({{7}, text(literal_text)}));
+  }
+  const std::string long_text(300, '7');
+  row(long_text, cat({{7}, text(long_text)}));
 }
 
 TEST(TokenEncoding, RejectsEveryTruncatedBuffer) {
@@ -112,8 +159,8 @@ TEST(TokenEncoding, RejectsEveryTruncatedBuffer) {
 // `depth` groups nested in one another.
 Bytes nested_groups(unsigned depth) {
   Bytes bytes;
-  for (unsigned i = 0; i < depth; ++i) bytes = cat({bytes, u32(1), {0, 1}, u32(0), {0}});
-  return cat({bytes, u32(0)});
+  for (unsigned i = 0; i < depth; ++i) bytes = cat({bytes, n(1), {0}});
+  return cat({bytes, n(0)});
 }
 
 TEST(TokenEncoding, RejectsMalformedBuffers) {
@@ -123,17 +170,18 @@ TEST(TokenEncoding, RejectsMalformedBuffers) {
     EXPECT_EQ(stream.error().reason, reason);
   };
   fail(cat({kFixture, {0}}), "malformed token buffer: bytes follow the stream");
-  fail(cat({u32(1), {4}}), "malformed token buffer: unknown tree kind");
-  fail(cat({u32(1), {0, 4}, u32(0), {0}, u32(0)}), "malformed token buffer: unknown delimiter");
-  fail(cat({u32(1), {0, 0}, u32(0), {2}, u32(0)}),
-       "malformed token buffer: group text flag is neither 0 nor 1");
-  fail(cat({u32(1), {2, '+', 2}, u32(0)}), "malformed token buffer: unknown spacing");
-  fail(cat({u32(1), {2, 'a', 1}, u32(0)}), "malformed token buffer: not a punctuation character");
-  fail(cat({u32(1), {2, 0, 1}, u32(0)}), "malformed token buffer: not a punctuation character");
-  fail(cat({u32(1), {1}, u32(0), u32(1), {0xFF}}), "malformed token buffer: token text is not UTF-8");
+  for (std::uint8_t tag : {14, 15, 4 | kText, 10 | kText, 0x80}) {
+    fail(cat({n(1), {tag}, n(0)}), "malformed token buffer: unknown tree kind");
+  }
+  fail(cat({n(1), {4 | kIndexed}, u32(0xFFFFFFFE), text("a")}),
+       "malformed token buffer: unknown span");
+  fail(cat({n(1), {6, 'a'}}), "malformed token buffer: not a punctuation character");
+  fail(cat({n(1), {6, 0}}), "malformed token buffer: not a punctuation character");
+  fail(cat({n(1), {4}, text("\xFF")}), "malformed token buffer: token text is not UTF-8");
+  fail(cat({n(1), {8}, text("\xC0\x80")}), "malformed token buffer: token text is not UTF-8");
   // Counts and lengths far beyond the buffer are caught before anything is allocated for them.
-  fail(cat({u32(0xFFFFFFFF), {2, '+', 1}, u32(0)}), "malformed token buffer: it ends early");
-  fail(cat({u32(1), {1}, u32(0), u32(0xFFFFFFFF), {'a'}}), "malformed token buffer: it ends early");
+  fail(cat({n(0xFFFFFFFF), {6, '+'}}), "malformed token buffer: it ends early");
+  fail(cat({n(1), {4}, n(0xFFFFFFFF), {'a'}}), "malformed token buffer: it ends early");
   fail(nested_groups(kMaxNesting + 1), "malformed token buffer: groups nested too deeply");
   EXPECT_TRUE(decode(nested_groups(kMaxNesting)));
 }
@@ -142,9 +190,7 @@ TEST(TokenEncoding, RejectsMalformedBuffers) {
 struct Output {
   MorvelOutput raw{nullptr, 0, nullptr};
   ~Output() { morvel_macros_free(&raw); }
-  std::string_view text() const {
-    return {reinterpret_cast<const char*>(raw.data), raw.len};
-  }
+  std::string_view text() const { return {reinterpret_cast<const char*>(raw.data), raw.len}; }
 };
 
 TokenStream echo(TokenStream input) { return input; }
@@ -172,8 +218,8 @@ TEST(Expand, TurnsEveryFailureIntoAStatusAndText) {
   fail([](TokenStream) -> TokenStream { throw 42; }, kFixture, MORVEL_FAILURE,
        "morvel_macros: unexpected C++ exception");
   // A malformed buffer never reaches the macro.
-  fail([](TokenStream) -> TokenStream { throw 42; }, cat({kFixture, {0}}),
-       MORVEL_MALFORMED_INPUT, "malformed token buffer: bytes follow the stream");
+  fail([](TokenStream) -> TokenStream { throw 42; }, cat({kFixture, {0}}), MORVEL_MALFORMED_INPUT,
+       "malformed token buffer: bytes follow the stream");
 }
 
 TEST(CInterface, ExpandsAMacroOfTheTable) {
