@@ -1,24 +1,36 @@
 //! Compiles the C++ core (`morvel_core/` and `src/`) into a static library that the
-//! proc-macro crate links. Every source file gets its own compiler process, as many at once
-//! as cargo allows. `CXX` picks the compiler (default `c++`), `CXXFLAGS` adds flags, `AR`
-//! picks the archiver (default `ar`).
+//! proc-macro crate links. The source lexer is left out: it serves the tool and the tests,
+//! and the compiler hands the macros tokens already lexed.
+//!
+//! The sources are compiled as a few unity files, each `#include`-ing a run of them, because
+//! the core's headers cost more to compile than most of its sources: as many units as cargo
+//! gives jobs (at most `MAX_UNITS`), each in its own compiler process. `CXX` picks the
+//! compiler (default `c++`), `CXXFLAGS` adds flags, `AR` picks the archiver (default `ar`).
+//! With GCC's `libstdc++.a` at hand the C++ runtime is linked in statically, which spares the
+//! compiler loading `libstdc++.so` into its process for the macros.
 
 use std::env;
 use std::ffi::OsString;
 use std::fs;
 use std::io::{self, Write};
 use std::path::{Path, PathBuf};
-use std::process::{Command, Output};
-use std::sync::atomic::{AtomicUsize, Ordering};
-use std::sync::Mutex;
-use std::thread;
+use std::process::{Child, Command, Output, Stdio};
 
 const SOURCE_DIRS: [&str; 2] = ["morvel_core", "src"];
+// Sources of the source lexer, relative to the crate root.
+const LEXER_ONLY: [&str; 4] = [
+    "src/proc_macro/number_lexer.cpp",
+    "src/proc_macro/quoted_lexer.cpp",
+    "src/proc_macro/source_lexer.cpp",
+    "src/proc_macro/unicode_ident.cpp",
+];
+const MAX_UNITS: usize = 8;
 const LIBRARY: &str = "morvel_macros_core";
 
 fn main() {
     let root = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
     let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("OUT_DIR"));
+    let compiler = env::var_os("CXX").unwrap_or_else(|| OsString::from("c++"));
 
     println!("cargo:rerun-if-changed=build.rs");
     for dir in SOURCE_DIRS {
@@ -30,99 +42,137 @@ fn main() {
 
     let mut sources = Vec::new();
     for dir in SOURCE_DIRS {
-        collect_sources(&root.join(dir), &mut sources);
+        collect_sources(&root, Path::new(dir), &mut sources);
     }
+    sources.retain(|(path, _)| !LEXER_ONLY.iter().any(|lexer| Path::new(lexer) == path));
     sources.sort();
 
-    let object_dir = out_dir.join("objects");
-    // Objects of files deleted since the last build must not reach the archive.
-    let _ = fs::remove_dir_all(&object_dir);
-    fs::create_dir_all(&object_dir).expect("create the object directory");
-    let objects: Vec<PathBuf> = sources
-        .iter()
-        .enumerate()
-        .map(|(i, source)| {
-            let stem = source.file_stem().unwrap().to_string_lossy();
-            object_dir.join(format!("{i:03}-{stem}.o"))
-        })
-        .collect();
-
-    compile_all(&root, &sources, &objects);
+    let jobs = env::var("NUM_JOBS").ok().and_then(|jobs| jobs.parse().ok()).unwrap_or(1);
+    let units = write_units(&root, &out_dir, &sources, jobs);
+    let compiles: Vec<(PathBuf, Child)> =
+        units.iter().map(|unit| (unit.clone(), compile(&compiler, &root, unit))).collect();
+    let runtime = static_runtime(&compiler);
+    let mut failures = Vec::new();
+    for (unit, child) in compiles {
+        let output = child.wait_with_output().unwrap_or_else(|error| {
+            panic!("cannot run the C++ compiler {compiler:?} (set CXX): {error}")
+        });
+        report(&unit, &output);
+        if !output.status.success() {
+            failures.push(unit.display().to_string());
+        }
+    }
+    if !failures.is_empty() {
+        panic!("the C++ compiler failed on: {}", failures.join(", "));
+    }
+    let objects: Vec<PathBuf> = units.iter().map(|unit| unit.with_extension("o")).collect();
     archive(&out_dir.join(format!("lib{LIBRARY}.a")), &objects);
 
     println!("cargo:rustc-link-search=native={}", out_dir.display());
     println!("cargo:rustc-link-lib=static={LIBRARY}");
-    let target = env::var("TARGET").unwrap_or_default();
-    let runtime =
-        if target.contains("apple") || target.contains("freebsd") { "c++" } else { "stdc++" };
-    println!("cargo:rustc-link-lib={runtime}");
-}
-
-fn collect_sources(dir: &Path, sources: &mut Vec<PathBuf>) {
-    let Ok(entries) = fs::read_dir(dir) else { return };
-    for entry in entries {
-        let path = entry.expect("read a source directory").path();
-        if path.is_dir() {
-            collect_sources(&path, sources);
-        } else if path.extension().is_some_and(|ext| ext == "cpp") {
-            sources.push(path);
+    match runtime {
+        Some(dir) => {
+            println!("cargo:rustc-link-search=native={}", dir.display());
+            println!("cargo:rustc-link-lib=static=stdc++");
+        }
+        None => {
+            let target = env::var("TARGET").unwrap_or_default();
+            let shared = if target.contains("apple") || target.contains("freebsd") {
+                "c++"
+            } else {
+                "stdc++"
+            };
+            println!("cargo:rustc-link-lib={shared}");
         }
     }
 }
 
-fn compile_all(root: &Path, sources: &[PathBuf], objects: &[PathBuf]) {
-    let compiler = env::var_os("CXX").unwrap_or_else(|| OsString::from("c++"));
+// Every `.cpp` under `dir`, as a path relative to `root` with its size in bytes.
+fn collect_sources(root: &Path, dir: &Path, sources: &mut Vec<(PathBuf, u64)>) {
+    let Ok(entries) = fs::read_dir(root.join(dir)) else { return };
+    for entry in entries {
+        let entry = entry.expect("read a source directory");
+        let path = dir.join(entry.file_name());
+        let metadata = entry.metadata().expect("read a source's metadata");
+        if metadata.is_dir() {
+            collect_sources(root, &path, sources);
+        } else if path.extension().is_some_and(|ext| ext == "cpp") {
+            sources.push((path, metadata.len()));
+        }
+    }
+}
+
+// Splits the sources, in order, into runs of about equal size, one unity file per run, and
+// returns the files' paths. A file is rewritten only when its text changes.
+fn write_units(
+    root: &Path,
+    out_dir: &Path,
+    sources: &[(PathBuf, u64)],
+    jobs: usize,
+) -> Vec<PathBuf> {
+    let count = jobs.clamp(1, MAX_UNITS).min(sources.len().max(1));
+    let total: u64 = sources.iter().map(|(_, size)| size).sum();
+    let mut units = vec![String::new(); count];
+    let mut done: u64 = 0;
+    for (path, size) in sources {
+        // The unit whose share of the total the middle of this file falls in.
+        let unit = ((done + size / 2) * count as u64 / total.max(1)) as usize;
+        done += size;
+        units[unit.min(count - 1)] += &format!("#include \"{}\"\n", root.join(path).display());
+    }
+    let mut paths = Vec::new();
+    for (i, text) in units.iter().enumerate().filter(|(_, text)| !text.is_empty()) {
+        let path = out_dir.join(format!("unit{i}.cpp"));
+        if fs::read_to_string(&path).ok().as_deref() != Some(text.as_str()) {
+            fs::write(&path, text).expect("write a unity file");
+        }
+        paths.push(path);
+    }
+    paths
+}
+
+fn compile(compiler: &OsString, root: &Path, unit: &Path) -> Child {
     let extra_flags: Vec<String> = env::var("CXXFLAGS")
         .map(|flags| flags.split_whitespace().map(str::to_owned).collect())
         .unwrap_or_default();
-    let jobs = env::var("NUM_JOBS")
-        .ok()
-        .and_then(|jobs| jobs.parse().ok())
-        .or_else(|| thread::available_parallelism().ok().map(usize::from))
-        .unwrap_or(1)
-        .clamp(1, sources.len().max(1));
+    Command::new(compiler)
+        .args(["-std=c++23", "-O2", "-fPIC", "-fvisibility=hidden", "-c"])
+        .arg("-I")
+        .arg(root)
+        .args(&extra_flags)
+        .arg(unit)
+        .arg("-o")
+        .arg(unit.with_extension("o"))
+        .stdout(Stdio::piped())
+        .stderr(Stdio::piped())
+        .spawn()
+        .unwrap_or_else(|error| {
+            panic!("cannot run the C++ compiler {compiler:?} (set CXX): {error}")
+        })
+}
 
-    let next = AtomicUsize::new(0);
-    let failures = Mutex::new(Vec::new());
-    thread::scope(|scope| {
-        for _ in 0..jobs {
-            scope.spawn(|| loop {
-                let i = next.fetch_add(1, Ordering::Relaxed);
-                let Some(source) = sources.get(i) else { break };
-                let mut command = Command::new(&compiler);
-                command
-                    .args(["-std=c++23", "-O2", "-fPIC", "-c"])
-                    .arg("-I")
-                    .arg(root)
-                    .args(&extra_flags)
-                    .arg(source)
-                    .arg("-o")
-                    .arg(&objects[i]);
-                let output = command.output().unwrap_or_else(|error| {
-                    panic!("cannot run the C++ compiler {compiler:?} (set CXX): {error}")
-                });
-                report(source, &output);
-                if !output.status.success() {
-                    failures.lock().unwrap().push(source.display().to_string());
-                }
-            });
-        }
-    });
-    let failures = failures.into_inner().unwrap();
-    if !failures.is_empty() {
-        panic!("the C++ compiler failed on: {}", failures.join(", "));
+// The directory of the compiler's static C++ runtime, when it is GCC's and there is one.
+fn static_runtime(compiler: &OsString) -> Option<PathBuf> {
+    if env::var("CXXFLAGS").is_ok_and(|flags| flags.contains("-stdlib=libc++")) {
+        return None;
     }
+    let output = Command::new(compiler).arg("-print-file-name=libstdc++.a").output().ok()?;
+    let path = PathBuf::from(String::from_utf8(output.stdout).ok()?.trim());
+    // Without the file, the compiler prints the bare name back.
+    if !output.status.success() || !path.is_absolute() || !path.exists() {
+        return None;
+    }
+    path.parent().map(Path::to_path_buf)
 }
 
 // Compiler diagnostics show up in cargo's output as warnings; errors also fail the build.
-fn report(source: &Path, output: &Output) {
+fn report(unit: &Path, output: &Output) {
     let stderr = String::from_utf8_lossy(&output.stderr);
     if stderr.trim().is_empty() {
         return;
     }
-    // One lock for the whole report, so that parallel jobs do not interleave their lines.
     let mut out = io::stdout().lock();
-    let _ = writeln!(out, "cargo:warning={}:", source.display());
+    let _ = writeln!(out, "cargo:warning={}:", unit.display());
     for line in stderr.lines() {
         let _ = writeln!(out, "cargo:warning={line}");
     }
