@@ -14,6 +14,7 @@
 //! values where they can (integers, strings, byte strings), for the typed constructors.
 
 use std::ffi::c_void;
+use std::fmt::{self, Display, Write};
 use std::{ptr, slice};
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
@@ -214,12 +215,12 @@ impl Encoder {
                 TokenTree::Literal(literal) => {
                     self.spans.push(literal.span());
                     self.bytes.push(LITERAL | FOLLOWING_INPUT_SPAN);
-                    self.text(&literal.to_string());
+                    self.display(&literal);
                 }
                 TokenTree::Ident(ident) => {
                     self.spans.push(ident.span());
                     self.bytes.push(IDENT | FOLLOWING_INPUT_SPAN);
-                    self.text(&ident.to_string());
+                    self.display(&ident);
                 }
                 TokenTree::Group(group) => {
                     self.spans.push(group.span());
@@ -233,7 +234,7 @@ impl Encoder {
                     // the compiler's own text of a group.
                     if top_level {
                         self.bytes.push(GROUP | delimiter | FOLLOWING_INPUT_SPAN | WITH_TEXT);
-                        self.text(&group.to_string());
+                        self.display(&group);
                     } else {
                         self.bytes.push(GROUP | delimiter | FOLLOWING_INPUT_SPAN);
                     }
@@ -249,21 +250,20 @@ impl Encoder {
         bytes[count_at + 4] = (count >> 24) as u8;
     }
 
-    // text := length, length bytes; byte by byte, which beats `extend_from_slice` and its
-    // checks for texts this short.
-    fn text(&mut self, text: &str) {
-        let bytes = text.as_bytes();
-        let len = bytes.len();
+    // text := length, length bytes: the compiler's text of `tree`, formatted straight into the
+    // buffer rather than into a `String` of its own, byte by byte, which beats
+    // `extend_from_slice` and its checks for texts this short.
+    fn display(&mut self, tree: &dyn Display) {
+        let at = self.bytes.len();
+        self.bytes.push(0);
+        let _ = write!(Bytes(&mut self.bytes), "{tree}");
+        let len = self.bytes.len() - at - 1;
         if len < LONG as usize {
-            self.bytes.push(len as u8);
+            self.bytes.as_mut_slice()[at] = len as u8;
         } else {
             assert!(len <= u32::MAX as usize, "morvel_macros: token text too long");
-            self.long(len as u32);
-        }
-        let mut i = 0;
-        while i < len {
-            self.bytes.push(bytes[i]);
-            i += 1;
+            let long = [LONG, len as u8, (len >> 8) as u8, (len >> 16) as u8, (len >> 24) as u8];
+            self.bytes.splice(at..at + 1, long);
         }
     }
 
@@ -273,6 +273,21 @@ impl Encoder {
         self.bytes.push((value >> 8) as u8);
         self.bytes.push((value >> 16) as u8);
         self.bytes.push((value >> 24) as u8);
+    }
+}
+
+/// The encoder's buffer as a place to format into.
+struct Bytes<'a>(&'a mut Vec<u8>);
+
+impl fmt::Write for Bytes<'_> {
+    fn write_str(&mut self, text: &str) -> fmt::Result {
+        let bytes = text.as_bytes();
+        let mut i = 0;
+        while i < bytes.len() {
+            self.0.push(bytes[i]);
+            i += 1;
+        }
+        Ok(())
     }
 }
 
@@ -306,6 +321,18 @@ impl Iterator for Trees<'_, '_> {
     // Exact, so that the compiler's stream allocates once.
     fn size_hint(&self) -> (usize, Option<usize>) {
         (self.remaining, Some(self.remaining))
+    }
+
+    // The compiler's stream collects with `for_each`, that is `fold`: one loop here instead of
+    // a call of `next` and an `Option` per tree.
+    fn fold<B, F: FnMut(B, TokenTree) -> B>(self, init: B, mut f: F) -> B {
+        let mut accumulator = init;
+        let mut remaining = self.remaining;
+        while remaining != 0 {
+            remaining -= 1;
+            accumulator = f(accumulator, self.decoder.tree());
+        }
+        accumulator
     }
 }
 

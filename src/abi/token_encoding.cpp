@@ -102,8 +102,7 @@ std::optional<string::Bytes> canonical_byte_string(std::string_view text) {
   return bytes;
 }
 
-// Writes into a buffer it sizes itself: one capacity check per tree or text, then plain
-// stores.
+// Writes into a buffer it sizes itself: one capacity check per tree, then plain stores.
 class Writer {
  public:
   Writer() : out_(kInitialCapacity) {}
@@ -115,11 +114,15 @@ class Writer {
 
   // trees := count, count x tree
   void trees(const TokenStream& stream) {
-    length(stream.size());
+    length(room(kMaxLength), stream.size());
     for (const TokenTree& tree : stream) this->tree(tree);
   }
 
  private:
+  // Bytes of a tag and its span index, and of a count or length, at most.
+  static constexpr std::size_t kMaxTag = 5;
+  static constexpr std::size_t kMaxLength = 5;
+
   void tree(const TokenTree& tree) {
     std::visit([this](const auto& t) { write(t); }, tree.value());
   }
@@ -127,22 +130,24 @@ class Writer {
   void write(const Group& group) {
     const auto delimiter = static_cast<std::uint8_t>(group.delimiter());
     if (const std::string* host_text = group.host_text()) {
-      tag(kGroup | delimiter | kWithText, group.span());
-      text(*host_text);
+      text(tag(room(kMaxTag + kMaxLength + host_text->size()), kGroup | delimiter | kWithText,
+               group.span()),
+           *host_text);
     } else {
-      tag(kGroup | delimiter, group.span());
+      tag(room(kMaxTag), kGroup | delimiter, group.span());
     }
     trees(group.stream());
   }
 
   void write(const Ident& ident) {
-    tag(kIdent, ident.span());
-    text(ident.text());
+    const std::string& text = ident.text();
+    this->text(tag(room(kMaxTag + kMaxLength + text.size()), kIdent, ident.span()), text);
   }
 
   void write(const Punct& punct) {
-    tag(punct.spacing() == Spacing::Joint ? kPunctJoint : kPunctAlone, punct.span());
-    *room(1) = static_cast<std::uint8_t>(punct.as_char());
+    const std::uint8_t kind = punct.spacing() == Spacing::Joint ? kPunctJoint : kPunctAlone;
+    *tag(room(kMaxTag + 1), kind, punct.span()) = static_cast<std::uint8_t>(punct.as_char());
+    ++size_;
   }
 
   void write(const Literal& literal) {
@@ -150,14 +155,13 @@ class Writer {
     if (const auto value = canonical_integer(text)) {
       integer(*value, literal.span());
     } else if (const auto value = canonical_string(text)) {
-      tag(kString, literal.span());
-      this->text(as_chars(*value));
+      this->text(tag(room(kMaxTag + kMaxLength + value->size()), kString, literal.span()),
+                 as_chars(*value));
     } else if (const auto bytes = canonical_byte_string(text)) {
-      tag(kByteString, literal.span());
-      this->text(as_chars(*bytes));
+      this->text(tag(room(kMaxTag + kMaxLength + bytes->size()), kByteString, literal.span()),
+                 as_chars(*bytes));
     } else {
-      tag(kLiteral, literal.span());
-      this->text(text);
+      this->text(tag(room(kMaxTag + kMaxLength + text.size()), kLiteral, literal.span()), text);
     }
   }
 
@@ -171,59 +175,66 @@ class Writer {
     } else if (value == static_cast<std::int32_t>(value)) {
       width = 4;
     }
-    tag(static_cast<std::uint8_t>(kInteger1 + std::countr_zero(static_cast<unsigned>(width))),
-        span);
-    std::uint8_t* at = room(static_cast<std::size_t>(width));
+    const auto kind =
+        static_cast<std::uint8_t>(kInteger1 + std::countr_zero(static_cast<unsigned>(width)));
+    std::uint8_t* at = tag(room(kMaxTag + 8), kind, span);
     const auto bits = static_cast<std::uint64_t>(value);
     for (int i = 0; i < width; ++i) at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    size_ += static_cast<std::size_t>(width);
   }
 
-  void tag(std::uint8_t kind, Span span) {
+  // Writes a tag and its span index at `at`; returns where the tree's fields go.
+  std::uint8_t* tag(std::uint8_t* at, std::uint8_t kind, Span span) {
     if (span.is_call_site()) {
-      *room(1) = kind | kCallSite << kClassShift;
+      *at = kind | kCallSite << kClassShift;
     } else if (span.is_mixed_site()) {
-      *room(1) = kind | kMixedSite << kClassShift;
+      *at = kind | kMixedSite << kClassShift;
     } else if (span.host_index() == next_host_) {
-      *room(1) = kind | kFollowingHost << kClassShift;
+      *at = kind | kFollowingHost << kClassShift;
       ++next_host_;
     } else {
-      std::uint8_t* at = room(5);
-      at[0] = kind | kIndexedHost << kClassShift;
+      *at = kind | kIndexedHost << kClassShift;
       put_u32(at + 1, span.host_index());
       next_host_ = span.host_index() + 1;
+      size_ += 5;
+      return at + 5;
     }
+    ++size_;
+    return at + 1;
   }
 
   // count, length := u8 n for n < 255 | 255, u32 n
-  void length(std::size_t n) {
+  std::uint8_t* length(std::uint8_t* at, std::size_t n) {
     if (n < kLong) {
-      *room(1) = static_cast<std::uint8_t>(n);
-      return;
+      *at = static_cast<std::uint8_t>(n);
+      ++size_;
+      return at + 1;
     }
     if (n > std::numeric_limits<std::uint32_t>::max()) {
       throw InternalError("token text or stream too long to encode");
     }
-    std::uint8_t* at = room(5);
     at[0] = kLong;
     put_u32(at + 1, static_cast<std::uint32_t>(n));
+    size_ += 5;
+    return at + 5;
   }
 
   // text := length, length bytes
-  void text(std::string_view text) {
-    length(text.size());
-    if (!text.empty()) std::memcpy(room(text.size()), text.data(), text.size());
+  void text(std::uint8_t* at, std::string_view text) {
+    at = length(at, text.size());
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    size_ += text.size();
   }
 
   static void put_u32(std::uint8_t* at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
   }
 
-  // Room for `n` more bytes, which the caller fills.
+  // Room for at least `n` more bytes at the end of what is written, which the caller fills
+  // and counts in `size_`.
   std::uint8_t* room(std::size_t n) {
     if (out_.size() - size_ < n) out_.resize(std::max(2 * out_.size(), size_ + n));
-    std::uint8_t* at = out_.data() + size_;
-    size_ += n;
-    return at;
+    return out_.data() + size_;
   }
 
   std::vector<std::uint8_t> out_;
