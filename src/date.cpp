@@ -68,10 +68,10 @@ Result<YearOrdinal> check_ordinal_date(std::int32_t year, SpannedNumber<std::uin
 Result<Date> Date::parse(TokenCursor& cursor) {
   std::int64_t sign = 1;
   std::optional<Span> sign_span;
-  if (auto minus = consume_punct('-', cursor)) {
+  if (auto minus = eat_punct('-', cursor)) {
     sign = -1;
     sign_span = *minus;
-  } else if (auto plus = consume_punct('+', cursor)) {
+  } else if (auto plus = eat_punct('+', cursor)) {
     sign_span = *plus;
   }
 
@@ -90,12 +90,12 @@ Result<Date> Date::parse(TokenCursor& cursor) {
   // The form is chosen by tokens, never by digit counts: `W` selects the week form, and a
   // number followed by "-" is a month, otherwise an ordinal (`2020-12` is 12 January).
   Result<YearOrdinal> date = [&]() -> Result<YearOrdinal> {
-    if (auto w = consume_any_ident({"W"}, cursor)) {
+    if (auto w = eat_any_ident({"W"}, cursor)) {
       return parse_week_date(valid_year, *w, cursor);
     }
     auto number = consume_number<std::uint16_t>("month or ordinal", cursor);
     if (!number) return std::unexpected(number.error());
-    if (consume_punct('-', cursor)) return parse_calendar_date(valid_year, *number, cursor);
+    if (eat_punct('-', cursor)) return parse_calendar_date(valid_year, *number, cursor);
     return check_ordinal_date(valid_year, *number);
   }();
   if (!date) return std::unexpected(date.error());

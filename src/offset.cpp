@@ -47,12 +47,12 @@ std::optional<Error> check(const Component& component, int limit) {
 
 // offset := "utc" | "UTC" | sign hours [ ":" minutes [ ":" seconds ] ]
 Result<Offset> Offset::parse(TokenCursor& cursor) {
-  if (consume_any_ident({"utc", "UTC"}, cursor)) return Offset{0, 0, 0};
+  if (eat_any_ident({"utc", "UTC"}, cursor)) return Offset{0, 0, 0};
 
   std::int8_t sign = 1;
-  if (consume_punct('+', cursor)) {
+  if (eat_punct('+', cursor)) {
     sign = 1;
-  } else if (consume_punct('-', cursor)) {
+  } else if (eat_punct('-', cursor)) {
     sign = -1;
   } else {
     std::optional<TokenTree> tree = cursor.next();
@@ -64,11 +64,11 @@ Result<Offset> Offset::parse(TokenCursor& cursor) {
   if (!hours) return std::unexpected(hours.error());
   Component minutes{"minute"};
   Component seconds{"second"};
-  if (consume_punct(':', cursor)) {
+  if (eat_punct(':', cursor)) {
     auto read_minutes = consume_component("minute", cursor);
     if (!read_minutes) return std::unexpected(read_minutes.error());
     minutes = *read_minutes;
-    if (consume_punct(':', cursor)) {
+    if (eat_punct(':', cursor)) {
       auto read_seconds = consume_component("second", cursor);
       if (!read_seconds) return std::unexpected(read_seconds.error());
       seconds = *read_seconds;

@@ -41,8 +41,8 @@ int to_24_hour(std::uint8_t hour, std::optional<SpannedPeriod> period) {
 }  // namespace
 
 std::optional<SpannedPeriod> consume_period(TokenCursor& cursor) {
-  if (auto am = consume_any_ident({"am", "AM"}, cursor)) return SpannedPeriod{*am, Period::Am};
-  if (auto pm = consume_any_ident({"pm", "PM"}, cursor)) return SpannedPeriod{*pm, Period::Pm};
+  if (auto am = eat_any_ident({"am", "AM"}, cursor)) return SpannedPeriod{*am, Period::Am};
+  if (auto pm = eat_any_ident({"pm", "PM"}, cursor)) return SpannedPeriod{*pm, Period::Pm};
   return std::nullopt;
 }
 
@@ -59,7 +59,7 @@ Result<Rede> Rede::parse(TokenCursor& cursor) {
     auto read_minute = consume_number<std::uint8_t>("minute", cursor);
     if (!read_minute) return std::unexpected(read_minute.error());
     minute = *read_minute;
-    if (consume_punct(':', cursor)) {
+    if (eat_punct(':', cursor)) {
       auto read_second = consume_second(cursor);
       if (!read_second) return std::unexpected(read_second.error());
       second = std::move(*read_second);

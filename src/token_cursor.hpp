@@ -25,6 +25,9 @@ class TokenCursor {
     return std::move(trees_[next_++]);
   }
 
+  /// Moves past the next tree, which `peek` has shown to be there.
+  void skip() { ++next_; }
+
  private:
   std::vector<proc_macro::TokenTree> trees_;
   std::size_t next_ = 0;

@@ -16,11 +16,18 @@ Result<SpannedNumber<Number>> consume_number(std::string_view component_name,
   const proc_macro::Literal* literal = tree->literal();
   if (literal == nullptr) return std::unexpected(UnexpectedToken{std::move(*tree)});
 
-  std::string digits = literal->text();
-  std::erase(digits, '_');
-  std::optional<Number> value = parse_decimal<Number>(digits);
+  // Copied only to drop the `_`s, which few literals have.
+  const std::string& text = literal->text();
+  std::optional<Number> value;
+  if (text.find('_') == std::string::npos) {
+    value = parse_decimal<Number>(text);
+  } else {
+    std::string digits = text;
+    std::erase(digits, '_');
+    value = parse_decimal<Number>(digits);
+  }
   if (!value) {
-    return std::unexpected(InvalidComponent{component_name, literal->text(), literal->span(),
+    return std::unexpected(InvalidComponent{component_name, text, literal->span(),
                                             literal->span()});
   }
   return SpannedNumber<Number>{literal->span(), *value};
@@ -32,29 +39,46 @@ template Result<SpannedNumber<std::int32_t>> consume_number(std::string_view, To
 template Result<SpannedNumber<std::int8_t>> consume_number(std::string_view, TokenCursor&);
 template Result<SpannedNumber<double>> consume_number(std::string_view, TokenCursor&);
 
+std::optional<Span> eat_any_ident(std::initializer_list<std::string_view> idents,
+                                  TokenCursor& cursor) {
+  const TokenTree* tree = cursor.peek();
+  const proc_macro::Ident* ident = tree != nullptr ? tree->ident() : nullptr;
+  if (ident == nullptr || std::ranges::find(idents, ident->text()) == idents.end()) {
+    return std::nullopt;
+  }
+  const Span span = ident->span();
+  cursor.skip();
+  return span;
+}
+
+std::optional<Span> eat_punct(char ch, TokenCursor& cursor) {
+  const TokenTree* tree = cursor.peek();
+  const proc_macro::Punct* punct = tree != nullptr ? tree->punct() : nullptr;
+  if (punct == nullptr || !(*punct == ch)) return std::nullopt;
+  const Span span = punct->span();
+  cursor.skip();
+  return span;
+}
+
+namespace {
+
+// The failure of a `consume_*` that found `tree`, or nothing, where it looked.
+Error unexpected_at(const TokenTree* tree) {
+  if (tree == nullptr) return UnexpectedEndOfInput{};
+  return UnexpectedToken{*tree};
+}
+
+}  // namespace
+
 Result<Span> consume_any_ident(std::initializer_list<std::string_view> idents,
                                TokenCursor& cursor) {
-  const TokenTree* tree = cursor.peek();
-  if (tree == nullptr) return std::unexpected(UnexpectedEndOfInput{});
-  const proc_macro::Ident* ident = tree->ident();
-  if (ident != nullptr && std::ranges::find(idents, ident->text()) != idents.end()) {
-    Span span = ident->span();
-    cursor.next();
-    return span;
-  }
-  return std::unexpected(UnexpectedToken{*tree});
+  if (std::optional<Span> span = eat_any_ident(idents, cursor)) return *span;
+  return std::unexpected(unexpected_at(cursor.peek()));
 }
 
 Result<Span> consume_punct(char ch, TokenCursor& cursor) {
-  const TokenTree* tree = cursor.peek();
-  if (tree == nullptr) return std::unexpected(UnexpectedEndOfInput{});
-  const proc_macro::Punct* punct = tree->punct();
-  if (punct != nullptr && *punct == ch) {
-    Span span = punct->span();
-    cursor.next();
-    return span;
-  }
-  return std::unexpected(UnexpectedToken{*tree});
+  if (std::optional<Span> span = eat_punct(ch, cursor)) return *span;
+  return std::unexpected(unexpected_at(cursor.peek()));
 }
 
 }  // namespace morvel_macros

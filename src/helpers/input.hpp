@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "src/error.hpp"
@@ -32,5 +33,15 @@ Result<Span> consume_any_ident(std::initializer_list<std::string_view> idents,
 /// Takes the next tree if it is the punctuation `ch`, whatever its spacing; otherwise
 /// leaves it in place and fails with "unexpected token".
 Result<Span> consume_punct(char ch, TokenCursor& cursor);
+
+// For a token that may be absent, where its absence is no error: the same tests as
+// `consume_any_ident` and `consume_punct`, without building the error they would return.
+
+/// Takes the next tree if it is an identifier spelled exactly as one of `idents`.
+std::optional<Span> eat_any_ident(std::initializer_list<std::string_view> idents,
+                                  TokenCursor& cursor);
+
+/// Takes the next tree if it is the punctuation `ch`, whatever its spacing.
+std::optional<Span> eat_punct(char ch, TokenCursor& cursor);
 
 }  // namespace morvel_macros

@@ -3,20 +3,7 @@
 #include "src/proc_macro/printer.hpp"
 
 namespace morvel_macros::proc_macro {
-namespace {
-
-constexpr std::size_t kFirstCapacity = 8;
-
-}  // namespace
-
 TokenStream::TokenStream(std::vector<TokenTree> trees) : trees_(std::move(trees)) {}
-
-void TokenStream::push(TokenTree tree) {
-  // Most streams are short; room for a few trees at once spares the first reallocations,
-  // each of which moves every tree.
-  if (trees_.capacity() == 0) trees_.reserve(kFirstCapacity);
-  trees_.push_back(std::move(tree));
-}
 
 void TokenStream::extend(TokenStream other) {
   if (trees_.empty()) {

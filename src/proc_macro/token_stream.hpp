@@ -1,11 +1,14 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -42,8 +45,10 @@ class TokenStream {
   std::vector<TokenTree>::const_iterator begin() const;
   std::vector<TokenTree>::const_iterator end() const;
 
-  /// Appends one tree at the end.
-  void push(TokenTree tree);
+  /// Appends one tree at the end: a `TokenTree`, or a group, ident, punct or literal, which
+  /// becomes the tree in place.
+  template <typename Tree>
+  void push(Tree&& tree);
   /// Appends the trees of `other` at the end, in order, without enclosing them.
   void extend(TokenStream other);
 
@@ -51,6 +56,10 @@ class TokenStream {
   std::vector<TokenTree> into_trees() &&;
 
  private:
+  // Most streams are short; room for a few trees at once spares the first reallocations,
+  // each of which moves every tree.
+  static constexpr std::size_t kFirstCapacity = 8;
+
   std::vector<TokenTree> trees_;
 };
 
@@ -154,10 +163,14 @@ class TokenTree {
  public:
   using Variant = std::variant<Group, Ident, Punct, Literal>;
 
-  TokenTree(Group group) : value_(std::move(group)) {}
-  TokenTree(Ident ident) : value_(std::move(ident)) {}
-  TokenTree(Punct punct) : value_(punct) {}
-  TokenTree(Literal literal) : value_(std::move(literal)) {}
+  /// A group, ident, punct or literal, copied or moved into the tree.
+  template <typename Tree>
+    requires(std::same_as<std::remove_cvref_t<Tree>, Group> ||
+             std::same_as<std::remove_cvref_t<Tree>, Ident> ||
+             std::same_as<std::remove_cvref_t<Tree>, Punct> ||
+             std::same_as<std::remove_cvref_t<Tree>, Literal>)
+  TokenTree(Tree&& tree)
+      : value_(std::in_place_type<std::remove_cvref_t<Tree>>, std::forward<Tree>(tree)) {}
 
   const Variant& value() const { return value_; }
   Variant& value() { return value_; }
@@ -184,6 +197,12 @@ inline std::span<const TokenTree> TokenStream::trees() const { return trees_; }
 inline std::vector<TokenTree>::const_iterator TokenStream::begin() const { return trees_.begin(); }
 inline std::vector<TokenTree>::const_iterator TokenStream::end() const { return trees_.end(); }
 inline std::vector<TokenTree> TokenStream::into_trees() && { return std::move(trees_); }
+
+template <typename Tree>
+void TokenStream::push(Tree&& tree) {
+  if (trees_.capacity() == 0) trees_.reserve(kFirstCapacity);
+  trees_.emplace_back(std::forward<Tree>(tree));
+}
 inline TokenStream Group::into_stream() && { return std::move(stream_); }
 
 }  // namespace morvel_macros::proc_macro
