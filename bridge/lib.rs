@@ -343,14 +343,24 @@ impl<'a> Decoder<'a> {
         TokenStream::from_iter(Trees { decoder: self, remaining })
     }
 
+    // Punctuation, groups and literals are made at the call site; only another span is set.
     fn tree(&mut self) -> TokenTree {
         let tag = self.byte();
-        let span = self.span(tag & SPAN_CLASS);
+        let class = tag & SPAN_CLASS;
+        let span = self.span(class);
         let kind = tag & KIND;
-        if kind == PUNCT_ALONE || kind == PUNCT_JOINT {
-            let spacing = if kind == PUNCT_ALONE { Spacing::Alone } else { Spacing::Joint };
-            let mut punct = Punct::new(self.byte() as char, spacing);
-            punct.set_span(span);
+        if kind == PUNCT_ALONE {
+            let mut punct = Punct::new(self.byte() as char, Spacing::Alone);
+            if class != CALL_SITE {
+                punct.set_span(span);
+            }
+            return TokenTree::Punct(punct);
+        }
+        if kind == PUNCT_JOINT {
+            let mut punct = Punct::new(self.byte() as char, Spacing::Joint);
+            if class != CALL_SITE {
+                punct.set_span(span);
+            }
             return TokenTree::Punct(punct);
         }
         if kind == IDENT {
@@ -374,7 +384,9 @@ impl<'a> Decoder<'a> {
                 _ => Delimiter::None,
             };
             let mut group = Group::new(delimiter, self.stream());
-            group.set_span(span);
+            if class != CALL_SITE {
+                group.set_span(span);
+            }
             return TokenTree::Group(group);
         }
         let mut literal = match kind {
@@ -396,7 +408,9 @@ impl<'a> Decoder<'a> {
             }
             _ => panic!("morvel_macros: unknown tree kind {kind}"),
         };
-        literal.set_span(span);
+        if class != CALL_SITE {
+            literal.set_span(span);
+        }
         TokenTree::Literal(literal)
     }
 
