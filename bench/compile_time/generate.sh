@@ -1,32 +1,50 @@
 #!/usr/bin/env bash
 # Writes to standard output the body of a crate with N macro invocations, 100 `let`
-# statements per function, cycling through the forms of the five literal macros and, when the
-# second argument is 1, two short format descriptions. Usage: generate.sh N [0|1]
+# statements per function, cycling through the forms of one mix, their numbers varied:
+#   yardstick     `date!`, `rede!` and `offset!` in the forms every yardstick macro takes
+#   literals      the forms of all five literal macros
+#   descriptions  four typical `format_description!` strings
+# Usage: generate.sh N [yardstick | literals | descriptions]
 set -euo pipefail
 
 count=$1
-descriptions=${2:-0}
-forms=10
-if [ "$descriptions" = 1 ]; then forms=12; fi
+mix=${2:-yardstick}
+case $mix in
+  yardstick) forms=9 ;;
+  literals) forms=10 ;;
+  descriptions) forms=4 ;;
+  *) echo "generate.sh: unknown mix '$mix'" >&2; exit 2 ;;
+esac
 
-# Sets `call` to the invocation of form `i % forms`, its numbers varied with i.
+# Sets `call` to the invocation of form `i % forms` of the mix, its numbers varied with i.
 invocation() {
   local i=$1
   local year=$((2000 + i % 25)) month=$((i % 12 + 1)) day=$((i % 28 + 1))
   local hour=$((i % 24)) minute=$((i % 60)) second=$((i % 60))
-  case $((i % forms)) in
-    0) call="date!($year-$month-$day)" ;;
-    1) call="rede!($hour:$minute:$second.5)" ;;
-    2) call="offset!(+$((i % 12)):$((i % 4 * 15)))" ;;
-    3) call="datetime!($year-$month-$day $hour:$minute -$((i % 10)))" ;;
-    4) call="utc_datetime!($year-$month-$day $hour:$minute:$second)" ;;
-    5) call="date!($year-W $((i % 52 + 1))-$((i % 7 + 1)))" ;;
-    6) call="rede!($((i % 12 + 1)) pm)" ;;
-    7) call="date!($year-$((i % 365 + 1)))" ;;
-    8) call="offset!(UTC)" ;;
-    9) call="datetime!($year-$month-$day $hour:$minute:$second.25)" ;;
-    10) call='format_description!("[year]-[month]-[day]")' ;;
-    11) call='format_description!("[hour]:[minute]:[second]")' ;;
+  case $mix:$((i % forms)) in
+    yardstick:0) call="date!($year-$month-$day)" ;;
+    yardstick:1) call="rede!($hour:$minute:$second.5)" ;;
+    yardstick:2) call="offset!(+$((i % 12)):$((i % 4 * 15)))" ;;
+    yardstick:3) call="date!($year-$((i % 265 + 100)))" ;;
+    yardstick:4) call="rede!($hour:$minute)" ;;
+    yardstick:5) call="offset!(-$((i % 12)):$((i % 4 * 15)):$second)" ;;
+    yardstick:6) call="date!(-$year-$month-$day)" ;;
+    yardstick:7) call="rede!($((i % 12 + 1)):$minute pm)" ;;
+    yardstick:8) call="offset!(UTC)" ;;
+    literals:0) call="date!($year-$month-$day)" ;;
+    literals:1) call="rede!($hour:$minute:$second.5)" ;;
+    literals:2) call="offset!(+$((i % 12)):$((i % 4 * 15)))" ;;
+    literals:3) call="datetime!($year-$month-$day $hour:$minute -$((i % 10)))" ;;
+    literals:4) call="utc_datetime!($year-$month-$day $hour:$minute:$second)" ;;
+    literals:5) call="date!($year-W $((i % 52 + 1))-$((i % 7 + 1)))" ;;
+    literals:6) call="rede!($((i % 12 + 1)) pm)" ;;
+    literals:7) call="date!($year-$((i % 365 + 1)))" ;;
+    literals:8) call="offset!(UTC)" ;;
+    literals:9) call="datetime!($year-$month-$day $hour:$minute:$second.25)" ;;
+    descriptions:0) call='format_description!("[year]-[month]-[day]")' ;;
+    descriptions:1) call='format_description!("[hour]:[minute]:[second].[subsecond digits:3]")' ;;
+    descriptions:2) call='format_description!(version = 2, "[year][optional [-[month]]]")' ;;
+    descriptions:3) call='format_description!(version = 2, "[first [[hour]:[minute]] [[hour] h]]")' ;;
   esac
 }
 
