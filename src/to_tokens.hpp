@@ -85,6 +85,7 @@ void push_unsafe_call(TokenStream& out, std::initializer_list<std::string_view> 
                       Args... args) {
   push_ident(out, "unsafe");
   push_group(out, Delimiter::Brace, [&](TokenStream& body) {
+    body.reserve(3 * path.size() + 1);
     push_path(body, path);
     push_arguments(body, std::move(args)...);
   });

@@ -51,6 +51,8 @@ class TokenStream {
   void push(Tree&& tree);
   /// Appends the trees of `other` at the end, in order, without enclosing them.
   void extend(TokenStream other);
+  /// Makes room for `n` trees in all, for a stream whose length its maker knows.
+  void reserve(std::size_t n);
 
   /// Gives the trees up, in order.
   std::vector<TokenTree> into_trees() &&;
@@ -197,6 +199,7 @@ inline std::span<const TokenTree> TokenStream::trees() const { return trees_; }
 inline std::vector<TokenTree>::const_iterator TokenStream::begin() const { return trees_.begin(); }
 inline std::vector<TokenTree>::const_iterator TokenStream::end() const { return trees_.end(); }
 inline std::vector<TokenTree> TokenStream::into_trees() && { return std::move(trees_); }
+inline void TokenStream::reserve(std::size_t n) { trees_.reserve(n); }
 
 template <typename Tree>
 void TokenStream::push(Tree&& tree) {
