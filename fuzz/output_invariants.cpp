@@ -67,7 +67,8 @@ void collect_calls(const TokenStream& stream, std::string_view printed, std::vec
         type == nullptr) {
       fail("a constructor is not called as `Type::function(...)`", printed);
     }
-    calls.push_back({type->text(), function->text(), read_arguments(*arguments, printed)});
+    calls.push_back({std::string(type->text()), std::string(function->text()),
+                     read_arguments(*arguments, printed)});
     ++i;
   }
 }

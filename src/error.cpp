@@ -66,10 +66,10 @@ TokenStream Error::to_compile_error() const {
   TokenStream out;
   out.push(with_span(Punct(':', Spacing::Joint), start));
   out.push(with_span(Punct(':', Spacing::Alone), start));
-  out.push(Ident("core", start));
+  out.push(Ident::from_static("core", start));
   out.push(with_span(Punct(':', Spacing::Joint), start));
   out.push(with_span(Punct(':', Spacing::Alone), start));
-  out.push(Ident("compile_error", start));
+  out.push(Ident::from_static("compile_error", start));
   out.push(with_span(Punct('!', Spacing::Alone), start));
   out.push(with_span(Group(Delimiter::Parenthesis, std::move(message)), end));
   return out;

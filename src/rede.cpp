@@ -25,7 +25,7 @@ struct SecondComponent {
 
 Result<SecondComponent> consume_second(TokenCursor& cursor) {
   const TokenTree* next = cursor.peek();
-  std::string text = next != nullptr && next->literal() != nullptr ? next->literal()->text() : "";
+  std::string text(next != nullptr && next->literal() != nullptr ? next->literal()->text() : "");
   auto second = consume_number<double>("second", cursor);
   if (!second) return std::unexpected(second.error());
   return SecondComponent{*second, std::move(text)};

@@ -10,6 +10,7 @@
 namespace morvel_macros {
 
 using proc_macro::Delimiter;
+using proc_macro::StaticText;
 using proc_macro::TokenStream;
 using proc_macro::TokenTree;
 
@@ -60,8 +61,8 @@ void push_ident(TokenStream& out, std::string_view text);
 void push_punct(TokenStream& out, char ch);
 /// `::`: a `Joint` colon and an `Alone` one.
 void push_path_separator(TokenStream& out);
-/// An absolute path: `::a::b::c`.
-void push_path(TokenStream& out, std::initializer_list<std::string_view> segments);
+/// An absolute path: `::a::b::c`. The segments are referred to, not copied.
+void push_path(TokenStream& out, std::initializer_list<StaticText> segments);
 
 /// A group whose contents `fill(TokenStream&)` writes.
 template <typename Fill>
@@ -81,7 +82,7 @@ void push_arguments(TokenStream& out, Args... args) {
 
 /// A call of an unchecked constructor in its own block: `unsafe { ::a::b(args,) }`.
 template <ToTokenStream... Args>
-void push_unsafe_call(TokenStream& out, std::initializer_list<std::string_view> path,
+void push_unsafe_call(TokenStream& out, std::initializer_list<StaticText> path,
                       Args... args) {
   push_ident(out, "unsafe");
   push_group(out, Delimiter::Brace, [&](TokenStream& body) {

@@ -86,6 +86,13 @@ std::optional<std::int64_t> canonical_integer(std::string_view text) {
   return value;
 }
 
+// The value of the decimal text an integer literal of the core has.
+std::int64_t decimal(std::string_view text) {
+  std::int64_t value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
 // The value of a string literal whose text is what `Literal::string` makes of that value.
 std::optional<string::Bytes> canonical_string(std::string_view text) {
   if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
@@ -140,7 +147,7 @@ class Writer {
   }
 
   void write(const Ident& ident) {
-    const std::string& text = ident.text();
+    const std::string_view text = ident.text();
     this->text(tag(room(kMaxTag + kMaxLength + text.size()), kIdent, ident.span()), text);
   }
 
@@ -150,19 +157,34 @@ class Writer {
     ++size_;
   }
 
+  // A literal the core made from a value travels as that value; one from a host, as its text,
+  // unless its text is exactly what the core would have made of a value.
   void write(const Literal& literal) {
     const std::string_view text = literal.text();
-    if (const auto value = canonical_integer(text)) {
-      integer(*value, literal.span());
-    } else if (const auto value = canonical_string(text)) {
-      this->text(tag(room(kMaxTag + kMaxLength + value->size()), kString, literal.span()),
-                 as_chars(*value));
+    switch (literal.form()) {
+      case Literal::Form::Integer:
+        return integer(decimal(text), literal.span());
+      case Literal::Form::String:
+        return value(kString, string::parse_lit_str_cooked(text.substr(1)), literal.span());
+      case Literal::Form::ByteString:
+        return value(kByteString, string::parse_lit_byte_str_cooked(text.substr(2)),
+                     literal.span());
+      case Literal::Form::Source:
+        break;
+    }
+    if (const auto number = canonical_integer(text)) {
+      integer(*number, literal.span());
+    } else if (const auto string = canonical_string(text)) {
+      value(kString, *string, literal.span());
     } else if (const auto bytes = canonical_byte_string(text)) {
-      this->text(tag(room(kMaxTag + kMaxLength + bytes->size()), kByteString, literal.span()),
-                 as_chars(*bytes));
+      value(kByteString, *bytes, literal.span());
     } else {
       this->text(tag(room(kMaxTag + kMaxLength + text.size()), kLiteral, literal.span()), text);
     }
+  }
+
+  void value(std::uint8_t kind, const string::Bytes& value, Span span) {
+    text(tag(room(kMaxTag + kMaxLength + value.size()), kind, span), as_chars(value));
   }
 
   // In the fewest bytes that hold it.

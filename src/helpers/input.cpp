@@ -17,17 +17,17 @@ Result<SpannedNumber<Number>> consume_number(std::string_view component_name,
   if (literal == nullptr) return std::unexpected(UnexpectedToken{std::move(*tree)});
 
   // Copied only to drop the `_`s, which few literals have.
-  const std::string& text = literal->text();
+  const std::string_view text = literal->text();
   std::optional<Number> value;
-  if (text.find('_') == std::string::npos) {
+  if (text.find('_') == std::string_view::npos) {
     value = parse_decimal<Number>(text);
   } else {
-    std::string digits = text;
+    std::string digits(text);
     std::erase(digits, '_');
     value = parse_decimal<Number>(digits);
   }
   if (!value) {
-    return std::unexpected(InvalidComponent{component_name, text, literal->span(),
+    return std::unexpected(InvalidComponent{component_name, std::string(text), literal->span(),
                                             literal->span()});
   }
   return SpannedNumber<Number>{literal->span(), *value};

@@ -4,14 +4,15 @@
 #include "src/proc_macro/token_stream.hpp"
 
 namespace morvel_macros::proc_macro {
-namespace {
 
 template <typename Integer>
-Literal unsuffixed(Integer value) {
+Literal Literal::unsuffixed(Integer value) {
   char buffer[24];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return Literal(std::string(buffer, end), Span::call_site());
+  return Literal(std::string_view(buffer, end), Form::Integer);
 }
+
+namespace {
 
 void append_hex_escape(std::string& out, std::uint8_t byte) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -52,7 +53,7 @@ Literal Literal::string(std::string_view value) {
     }
   }
   text += '"';
-  return Literal(std::move(text), Span::call_site());
+  return Literal(text, Form::String);
 }
 
 Literal Literal::byte_string(std::span<const std::uint8_t> bytes) {
@@ -67,7 +68,7 @@ Literal Literal::byte_string(std::span<const std::uint8_t> bytes) {
     }
   }
   text += '"';
-  return Literal(std::move(text), Span::call_site());
+  return Literal(text, Form::ByteString);
 }
 
 Literal Literal::u8_unsuffixed(std::uint8_t value) { return unsuffixed(value); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "src/proc_macro/span.hpp"
+#include "src/proc_macro/token_text.hpp"
 
 namespace morvel_macros::proc_macro {
 
@@ -102,14 +103,18 @@ class Group {
 /// An identifier or keyword. A raw identifier keeps its `r#`, so it never equals a keyword.
 class Ident {
  public:
-  Ident(std::string text, Span span) : text_(std::move(text)), span_(span) {}
+  Ident(std::string_view text, Span span) : text_(text), span_(span) {}
+  /// An identifier spelled by static text, which it refers to instead of copying.
+  static Ident from_static(StaticText text, Span span) { return Ident(TokenText::from_static(text), span); }
 
-  const std::string& text() const { return text_; }
+  std::string_view text() const { return text_.view(); }
   Span span() const { return span_; }
   void set_span(Span span) { span_ = span; }
 
  private:
-  std::string text_;
+  Ident(TokenText text, Span span) : text_(std::move(text)), span_(span) {}
+
+  TokenText text_;
   Span span_;
 };
 
@@ -137,8 +142,17 @@ class Punct {
 /// underscores, radix prefixes and suffixes included.
 class Literal {
  public:
+  /// How a literal was made, which tells an encoder what its text denotes without reading it
+  /// again.
+  enum class Form : std::uint8_t {
+    Source,        ///< any text, as a host hands it over
+    Integer,       ///< the decimal text of an integer, as the `*_unsuffixed` constructors write it
+    String,        ///< the text `string` writes for a value
+    ByteString,    ///< the text `byte_string` writes for some bytes
+  };
+
   /// A literal with the given source text, as a host hands it over.
-  Literal(std::string text, Span span) : text_(std::move(text)), span_(span) {}
+  Literal(std::string_view text, Span span) : text_(text), span_(span) {}
 
   /// A string literal denoting `value` (UTF-8), escaped as Rust requires.
   static Literal string(std::string_view value);
@@ -151,13 +165,19 @@ class Literal {
   static Literal i8_unsuffixed(std::int8_t value);
   static Literal i32_unsuffixed(std::int32_t value);
 
-  const std::string& text() const { return text_; }
+  std::string_view text() const { return text_.view(); }
+  Form form() const { return form_; }
   Span span() const { return span_; }
   void set_span(Span span) { span_ = span; }
 
  private:
-  std::string text_;
+  Literal(std::string_view text, Form form) : text_(text), span_(Span::call_site()), form_(form) {}
+  template <typename Integer>
+  static Literal unsuffixed(Integer value);
+
+  TokenText text_;
   Span span_;
+  Form form_ = Form::Source;
 };
 
 /// Exactly one of the four kinds of token tree.

@@ -93,12 +93,12 @@ std::string describe(const TokenTree& tree) {
     if (group->host_text()) out += "\"" + *group->host_text() + "\"";
     return out + "[" + describe(group->stream()) + "]";
   }
-  if (const Ident* ident = tree.ident()) return "ident:" + ident->text() + at;
+  if (const Ident* ident = tree.ident()) return "ident:" + std::string(ident->text()) + at;
   if (const auto* punct = tree.punct()) {
     const bool joint = punct->spacing() == proc_macro::Spacing::Joint;
     return std::string("punct:") + punct->as_char() + (joint ? "joint" : "alone") + at;
   }
-  return "literal:" + tree.literal()->text() + at;
+  return "literal:" + std::string(tree.literal()->text()) + at;
 }
 
 std::string describe(const TokenStream& stream) {

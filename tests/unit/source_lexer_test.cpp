@@ -13,8 +13,8 @@ namespace {
 std::string describe(const TokenStream& stream);
 
 std::string describe(const TokenTree& tree) {
-  if (const Ident* ident = tree.ident()) return "Ident(" + ident->text() + ")";
-  if (const Literal* literal = tree.literal()) return "Literal(" + literal->text() + ")";
+  if (const Ident* ident = tree.ident()) return "Ident(" + std::string(ident->text()) + ")";
+  if (const Literal* literal = tree.literal()) return "Literal(" + std::string(literal->text()) + ")";
   if (const Punct* punct = tree.punct()) {
     return std::string("Punct(") + punct->as_char() +
            (punct->spacing() == Spacing::Joint ? " joint)" : ")");

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace morvel_macros::proc_macro {
+
+/// Text with static storage duration, checked while compiling: only a string literal or
+/// another constant can make one. A token can refer to it instead of copying it.
+class StaticText {
+ public:
+  consteval StaticText(const char* text) : text_(text) {}
+  consteval StaticText(std::string_view text) : text_(text) {}
+
+  constexpr std::string_view view() const { return text_; }
+
+ private:
+  std::string_view text_;
+};
+
+/// The text of an identifier or a literal. Most are short, and most the core writes are its
+/// own words: a short text is held in place, static text is referred to, and only a long text
+/// from elsewhere takes a heap block. Copies are deep, moves are cheap.
+class TokenText {
+ public:
+  TokenText() noexcept : data_{}, size_(0), storage_(Storage::Inline) {}
+  /// A copy of `text`.
+  explicit TokenText(std::string_view text);
+  /// Refers to `text`, which lives as long as the program.
+  static TokenText from_static(StaticText text) noexcept {
+    return TokenText(text.view().data(), static_cast<std::uint32_t>(text.view().size()));
+  }
+
+  TokenText(const TokenText& other);
+  TokenText& operator=(const TokenText& other);
+  TokenText(TokenText&& other) noexcept
+      : data_(other.data_), size_(other.size_), storage_(other.storage_) {
+    other.forget();
+  }
+  TokenText& operator=(TokenText&& other) noexcept;
+  ~TokenText() { release(); }
+
+  std::string_view view() const noexcept {
+    return {storage_ == Storage::Inline ? data_.in_place : data_.external, size_};
+  }
+
+ private:
+  static constexpr std::size_t kInlineCapacity = 24;
+
+  enum class Storage : std::uint8_t { Inline, Static, Heap };
+
+  TokenText(const char* static_text, std::uint32_t size) noexcept
+      : data_{.external = static_text}, size_(size), storage_(Storage::Static) {}
+
+  void release() noexcept {
+    if (storage_ == Storage::Heap) delete[] data_.external;
+  }
+  // After a move: empty, owning nothing.
+  void forget() noexcept {
+    size_ = 0;
+    storage_ = Storage::Inline;
+  }
+
+  // Copied as a whole, whichever member is in use.
+  union Data {
+    const char* external;
+    char in_place[kInlineCapacity];
+  };
+
+  Data data_;
+  std::uint32_t size_;
+  Storage storage_;
+};
+
+}  // namespace morvel_macros::proc_macro

@@ -1,0 +1,61 @@
+#include "src/proc_macro/token_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace morvel_macros::proc_macro {
+namespace {
+
+// Texts on both sides of the in-place capacity, and one far past it.
+std::vector<std::string> sample_texts() {
+  return {"", "a", std::string(23, 'x'), std::string(24, 'y'), std::string(25, 'z'),
+          "__from_ordinal_date_unchecked", std::string(1000, 'q')};
+}
+
+TEST(TokenText, CopiesKeepTheirOwnBytes) {
+  for (const std::string& original : sample_texts()) {
+    std::string source = original;
+    TokenText text(source);
+    source.assign(source.size(), '!');  // the text must not refer to its source
+    TokenText copy(text);
+    TokenText assigned("other");
+    assigned = text;
+    EXPECT_EQ(text.view(), original);
+    EXPECT_EQ(copy.view(), original);
+    EXPECT_EQ(assigned.view(), original);
+    EXPECT_NE(copy.view().data(), text.view().data()) << original;
+  }
+}
+
+TEST(TokenText, MovesLeaveTheSourceEmpty) {
+  for (const std::string& original : sample_texts()) {
+    TokenText text(original);
+    TokenText moved(std::move(text));
+    EXPECT_EQ(moved.view(), original);
+    EXPECT_EQ(text.view(), "");  // NOLINT(bugprone-use-after-move): the state after a move
+
+    TokenText target(std::string(40, 'w'));
+    target = std::move(moved);
+    EXPECT_EQ(target.view(), original);
+    EXPECT_EQ(moved.view(), "");  // NOLINT(bugprone-use-after-move)
+
+    target = target;  // self-assignment keeps the text
+    EXPECT_EQ(target.view(), original);
+  }
+}
+
+TEST(TokenText, StaticTextIsReferredToNotCopied) {
+  static constexpr std::string_view kWord = "__from_hms_nanos_unchecked";
+  const TokenText text = TokenText::from_static(kWord);
+  EXPECT_EQ(text.view().data(), kWord.data());
+  TokenText copy(text);
+  EXPECT_EQ(copy.view().data(), kWord.data());
+  TokenText moved(std::move(copy));
+  EXPECT_EQ(moved.view().data(), kWord.data());
+}
+
+}  // namespace
+}  // namespace morvel_macros::proc_macro
