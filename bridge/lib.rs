@@ -14,7 +14,7 @@
 //! values where they can (integers, strings, byte strings), for the typed constructors.
 
 use std::ffi::c_void;
-use std::fmt::{self, Display, Write};
+use std::fmt::{self, Display};
 use std::{ptr, slice};
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
@@ -162,12 +162,13 @@ impl Drop for Output {
 // and every iterator adapter costs: it reads and writes bytes by index, in plain loops and
 // matches, and leaves all the work it can to the optimised C++ side.
 fn expand(macro_index: u32, input: TokenStream) -> TokenStream {
-    let mut encoder = Encoder { bytes: Vec::with_capacity(256), spans: Vec::with_capacity(32) };
+    let mut encoder =
+        Encoder { bytes: vec![0; 256].into_boxed_slice(), at: 0, spans: Vec::with_capacity(32) };
     encoder.trees(input, true);
     let mut output = Output { data: ptr::null(), len: 0, owner: ptr::null_mut() };
     // SAFETY: the input buffer outlives the call, and `output` is a valid place to fill.
     let status = unsafe {
-        morvel_macros_expand(macro_index, encoder.bytes.as_ptr(), encoder.bytes.len(), &mut output)
+        morvel_macros_expand(macro_index, encoder.bytes.as_ptr(), encoder.at, &mut output)
     };
     if status != STATUS_OK {
         // An internal error of the core (or a fault of this glue): the compiler reports the
@@ -190,18 +191,29 @@ fn expand(macro_index: u32, input: TokenStream) -> TokenStream {
 // Writes every tree with the following input span, so that `spans` ends up as the table
 // the output refers to.
 struct Encoder {
-    bytes: Vec<u8>,
+    // The encoding is `bytes[..at]`. The buffer is a boxed slice, whose indexing is built into
+    // the language, and each tree makes room for its fixed part first, so that its bytes are
+    // plain stores rather than calls of `Vec::push`.
+    bytes: Box<[u8]>,
+    at: usize,
     spans: Vec<Span>,
 }
+
+// The most a tree writes before its text or its trees: a tag and a long count.
+const TREE_ROOM: usize = 6;
 
 impl Encoder {
     // trees := count, count x tree
     fn trees(&mut self, stream: TokenStream, top_level: bool) {
         // Patched once the trees are counted; five bytes keep room for a long count.
-        let count_at = self.bytes.len();
-        self.long(0);
+        self.room(TREE_ROOM);
+        let count_at = self.at;
+        self.bytes[count_at] = LONG;
+        self.at = count_at + 5;
         let mut count: u32 = 0;
         for tree in stream {
+            self.room(TREE_ROOM);
+            let at = self.at;
             match tree {
                 TokenTree::Punct(punct) => {
                     self.spans.push(punct.span());
@@ -209,17 +221,20 @@ impl Encoder {
                         Spacing::Joint => PUNCT_JOINT,
                         Spacing::Alone => PUNCT_ALONE,
                     };
-                    self.bytes.push(kind | FOLLOWING_INPUT_SPAN);
-                    self.bytes.push(punct.as_char() as u8);
+                    self.bytes[at] = kind | FOLLOWING_INPUT_SPAN;
+                    self.bytes[at + 1] = punct.as_char() as u8;
+                    self.at = at + 2;
                 }
                 TokenTree::Literal(literal) => {
                     self.spans.push(literal.span());
-                    self.bytes.push(LITERAL | FOLLOWING_INPUT_SPAN);
+                    self.bytes[at] = LITERAL | FOLLOWING_INPUT_SPAN;
+                    self.at = at + 1;
                     self.display(&literal);
                 }
                 TokenTree::Ident(ident) => {
                     self.spans.push(ident.span());
-                    self.bytes.push(IDENT | FOLLOWING_INPUT_SPAN);
+                    self.bytes[at] = IDENT | FOLLOWING_INPUT_SPAN;
+                    self.at = at + 1;
                     self.display(&ident);
                 }
                 TokenTree::Group(group) => {
@@ -230,63 +245,82 @@ impl Encoder {
                         Delimiter::Bracket => 2,
                         Delimiter::None => 3,
                     };
+                    self.at = at + 1;
                     // The core quotes only top-level trees in its messages, so only they need
                     // the compiler's own text of a group.
                     if top_level {
-                        self.bytes.push(GROUP | delimiter | FOLLOWING_INPUT_SPAN | WITH_TEXT);
+                        self.bytes[at] = GROUP | delimiter | FOLLOWING_INPUT_SPAN | WITH_TEXT;
                         self.display(&group);
                     } else {
-                        self.bytes.push(GROUP | delimiter | FOLLOWING_INPUT_SPAN);
+                        self.bytes[at] = GROUP | delimiter | FOLLOWING_INPUT_SPAN;
                     }
                     self.trees(group.stream(), false);
                 }
             }
             count += 1;
         }
-        let bytes = self.bytes.as_mut_slice();
-        bytes[count_at + 1] = count as u8;
-        bytes[count_at + 2] = (count >> 8) as u8;
-        bytes[count_at + 3] = (count >> 16) as u8;
-        bytes[count_at + 4] = (count >> 24) as u8;
+        self.bytes[count_at + 1] = count as u8;
+        self.bytes[count_at + 2] = (count >> 8) as u8;
+        self.bytes[count_at + 3] = (count >> 16) as u8;
+        self.bytes[count_at + 4] = (count >> 24) as u8;
     }
 
     // text := length, length bytes: the compiler's text of `tree`, formatted straight into the
-    // buffer rather than into a `String` of its own, byte by byte, which beats
-    // `extend_from_slice` and its checks for texts this short.
-    fn display(&mut self, tree: &dyn Display) {
-        let at = self.bytes.len();
-        self.bytes.push(0);
-        let _ = write!(Bytes(&mut self.bytes), "{tree}");
-        let len = self.bytes.len() - at - 1;
+    // buffer rather than into a `String` of its own. The caller made room for the length.
+    fn display<T: Display>(&mut self, tree: &T) {
+        let at = self.at;
+        self.at = at + 1;
+        // `fmt::write` itself rather than `write!`, whose `write_fmt` adds two calls.
+        let _ = fmt::write(&mut Bytes(self), format_args!("{tree}"));
+        let len = self.at - at - 1;
         if len < LONG as usize {
-            self.bytes.as_mut_slice()[at] = len as u8;
+            self.bytes[at] = len as u8;
         } else {
             assert!(len <= u32::MAX as usize, "morvel_macros: token text too long");
-            let long = [LONG, len as u8, (len >> 8) as u8, (len >> 16) as u8, (len >> 24) as u8];
-            self.bytes.splice(at..at + 1, long);
+            self.room(4);
+            self.bytes.copy_within(at + 1..self.at, at + 5);
+            self.at += 4;
+            self.bytes[at..at + 5].copy_from_slice(&[
+                LONG,
+                len as u8,
+                (len >> 8) as u8,
+                (len >> 16) as u8,
+                (len >> 24) as u8,
+            ]);
         }
     }
 
-    fn long(&mut self, value: u32) {
-        self.bytes.push(LONG);
-        self.bytes.push(value as u8);
-        self.bytes.push((value >> 8) as u8);
-        self.bytes.push((value >> 16) as u8);
-        self.bytes.push((value >> 24) as u8);
+    #[inline(always)]
+    fn room(&mut self, len: usize) {
+        if self.bytes.len() - self.at < len {
+            self.grow(len);
+        }
+    }
+
+    #[cold]
+    fn grow(&mut self, len: usize) {
+        let mut bigger = vec![0; (self.at + len).max(2 * self.bytes.len())].into_boxed_slice();
+        bigger[..self.at].copy_from_slice(&self.bytes[..self.at]);
+        self.bytes = bigger;
     }
 }
 
 /// The encoder's buffer as a place to format into.
-struct Bytes<'a>(&'a mut Vec<u8>);
+struct Bytes<'a>(&'a mut Encoder);
 
 impl fmt::Write for Bytes<'_> {
+    // Byte by byte, which beats `copy_from_slice` and its checks for texts this short.
     fn write_str(&mut self, text: &str) -> fmt::Result {
         let bytes = text.as_bytes();
+        let encoder = &mut *self.0;
+        encoder.room(bytes.len());
+        let at = encoder.at;
         let mut i = 0;
         while i < bytes.len() {
-            self.0.push(bytes[i]);
+            encoder.bytes[at + i] = bytes[i];
             i += 1;
         }
+        encoder.at = at + i;
         Ok(())
     }
 }
@@ -323,16 +357,14 @@ impl Iterator for Trees<'_, '_> {
         (self.remaining, Some(self.remaining))
     }
 
-    // The compiler's stream collects with `for_each`, that is `fold`: one loop here instead of
-    // a call of `next` and an `Option` per tree.
-    fn fold<B, F: FnMut(B, TokenTree) -> B>(self, init: B, mut f: F) -> B {
-        let mut accumulator = init;
+    // The compiler's stream collects with `for_each`: one loop here instead of a call of
+    // `next` and an `Option` per tree, and no adapter around the compiler's closure.
+    fn for_each<F: FnMut(TokenTree)>(self, mut f: F) {
         let mut remaining = self.remaining;
         while remaining != 0 {
             remaining -= 1;
-            accumulator = f(accumulator, self.decoder.tree());
+            f(self.decoder.tree());
         }
-        accumulator
     }
 }
 
@@ -344,6 +376,7 @@ impl<'a> Decoder<'a> {
     }
 
     // Punctuation, groups and literals are made at the call site; only another span is set.
+    #[inline(always)]
     fn tree(&mut self) -> TokenTree {
         let tag = self.byte();
         let class = tag & SPAN_CLASS;
