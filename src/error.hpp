@@ -52,19 +52,28 @@ struct Message {
 
 /// The one error every macro reports. An absent start span stands for the invocation
 /// (mixed site); an absent end span for the start span.
+///
+/// The kind of error is held on the heap: errors are rare and end an invocation, while every
+/// `Result` of every parser moves and destroys one, so the error stays a pointer that those
+/// can pass along without knowing its kinds.
 class Error {
  public:
   using Variant = std::variant<MissingComponent, InvalidComponent, ExpectedString,
                                UnexpectedToken, UnexpectedEndOfInput, Message>;
 
-  Error(MissingComponent e) : value_(std::move(e)) {}
-  Error(InvalidComponent e) : value_(std::move(e)) {}
-  Error(ExpectedString e) : value_(std::move(e)) {}
-  Error(UnexpectedToken e) : value_(std::move(e)) {}
-  Error(UnexpectedEndOfInput e) : value_(e) {}
-  Error(Message e) : value_(std::move(e)) {}
+  Error(MissingComponent e);
+  Error(InvalidComponent e);
+  Error(ExpectedString e);
+  Error(UnexpectedToken e);
+  Error(UnexpectedEndOfInput e);
+  Error(Message e);
+  Error(const Error& other);
+  Error& operator=(const Error& other);
+  Error(Error&& other) noexcept : value_(other.value_) { other.value_ = nullptr; }
+  Error& operator=(Error&& other) noexcept;
+  ~Error();
 
-  const Variant& value() const { return value_; }
+  const Variant& value() const { return *value_; }
 
   /// The message, exactly as the compiler is to show it.
   std::string to_string() const;
@@ -76,7 +85,8 @@ class Error {
   TokenStream to_compile_error() const;
 
  private:
-  Variant value_;
+  // Never null but after a move.
+  Variant* value_;
 };
 
 /// What every parser and helper returns: the value or the first error.
