@@ -1,8 +1,9 @@
 #include "src/abi/expand.hpp"
 
+#include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
-#include <vector>
 
 #include "src/abi/token_encoding.hpp"
 #include "src/internal_error.hpp"
@@ -10,8 +11,6 @@
 
 namespace morvel_macros::abi {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::string_view kOutOfMemory = "morvel_macros: out of memory";
 constexpr std::string_view kUnexpected = "morvel_macros: unexpected C++ exception";
@@ -23,10 +22,17 @@ MorvelStatus set_static(MorvelOutput& output, MorvelStatus status, std::string_v
   return status;
 }
 
-MorvelStatus set_owned(MorvelOutput& output, MorvelStatus status, Bytes bytes) {
-  auto* owner = new Bytes(std::move(bytes));
-  output = {owner->data(), owner->size(), owner};
+// The bridge hands the block back to `morvel_macros_free`, which deletes it.
+MorvelStatus set_owned(MorvelOutput& output, MorvelStatus status, Encoding encoding) {
+  std::uint8_t* block = encoding.bytes.release();
+  output = {block, encoding.size, block};
   return status;
+}
+
+Encoding copy_of(std::string_view text) {
+  Encoding encoding{std::make_unique_for_overwrite<std::uint8_t[]>(text.size()), text.size()};
+  std::memcpy(encoding.bytes.get(), text.data(), text.size());
+  return encoding;
 }
 
 }  // namespace
@@ -37,11 +43,10 @@ MorvelStatus expand(Expander expander, std::span<const std::uint8_t> input,
   try {
     auto stream = decode(input);
     if (!stream) return set_static(output, MORVEL_MALFORMED_INPUT, stream.error().reason);
-    return set_owned(output, MORVEL_OK, encode(expander(std::move(*stream))));
+    return set_owned(output, MORVEL_OK, encode_owned(expander(std::move(*stream))));
   } catch (const InternalError& error) {
     try {
-      const std::string& text = error.text();
-      return set_owned(output, MORVEL_INTERNAL_ERROR, Bytes(text.begin(), text.end()));
+      return set_owned(output, MORVEL_INTERNAL_ERROR, copy_of(error.text()));
     } catch (const std::bad_alloc&) {
       return set_static(output, MORVEL_FAILURE, kOutOfMemory);
     }
@@ -69,6 +74,6 @@ extern "C" MorvelStatus morvel_macros_expand(std::uint32_t macro_index, const st
 }
 
 extern "C" void morvel_macros_free(MorvelOutput* output) noexcept {
-  delete static_cast<morvel_macros::abi::Bytes*>(output->owner);
+  delete[] static_cast<std::uint8_t*>(output->owner);
   *output = {nullptr, 0, nullptr};
 }

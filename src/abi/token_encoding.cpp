@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -86,11 +87,16 @@ std::optional<std::int64_t> canonical_integer(std::string_view text) {
   return value;
 }
 
-// The value of the decimal text an integer literal of the core has.
-std::int64_t decimal(std::string_view text) {
+// The value of a literal the core wrote as an integer (an optional `-`, then digits) when it
+// has at most 18 digits, which cannot overflow: read here in a plain loop, as `from_chars`
+// costs several times more for these few digits.
+std::optional<std::int64_t> short_decimal(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  const std::string_view digits = text.substr(negative ? 1 : 0);
+  if (digits.size() > 18) return std::nullopt;
   std::int64_t value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
+  for (const char digit : digits) value = 10 * value + (digit - '0');
+  return negative ? -value : value;
 }
 
 // The value of a string literal whose text is what `Literal::string` makes of that value.
@@ -112,12 +118,7 @@ std::optional<string::Bytes> canonical_byte_string(std::string_view text) {
 // Writes into a buffer it sizes itself: one capacity check per tree, then plain stores.
 class Writer {
  public:
-  Writer() : out_(kInitialCapacity) {}
-
-  std::vector<std::uint8_t> take() && {
-    out_.resize(size_);
-    return std::move(out_);
-  }
+  Encoding take() && { return {std::move(out_), size_}; }
 
   // trees := count, count x tree
   void trees(const TokenStream& stream) {
@@ -163,7 +164,8 @@ class Writer {
     const std::string_view text = literal.text();
     switch (literal.form()) {
       case Literal::Form::Integer:
-        return integer(decimal(text), literal.span());
+        if (const auto number = short_decimal(text)) return integer(*number, literal.span());
+        break;
       case Literal::Form::String:
         return value(kString, string::parse_lit_str_cooked(text.substr(1)), literal.span());
       case Literal::Form::ByteString:
@@ -255,119 +257,116 @@ class Writer {
   // Room for at least `n` more bytes at the end of what is written, which the caller fills
   // and counts in `size_`.
   std::uint8_t* room(std::size_t n) {
-    if (out_.size() - size_ < n) out_.resize(std::max(2 * out_.size(), size_ + n));
-    return out_.data() + size_;
+    if (capacity_ - size_ < n) grow(n);
+    return out_.get() + size_;
   }
 
-  std::vector<std::uint8_t> out_;
+  void grow(std::size_t n) {
+    const std::size_t capacity = std::max(2 * capacity_, size_ + n);
+    auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    std::memcpy(bigger.get(), out_.get(), size_);
+    out_ = std::move(bigger);
+    capacity_ = capacity;
+  }
+
+  // Not zeroed first: every byte up to `size_` is written before it is read.
+  std::unique_ptr<std::uint8_t[]> out_ =
+      std::make_unique_for_overwrite<std::uint8_t[]>(kInitialCapacity);
+  std::size_t capacity_ = kInitialCapacity;
   std::size_t size_ = 0;
   // The host span table entry that class 2 names next.
   std::uint32_t next_host_ = 0;
 };
 
-template <typename T>
-using Decoded = std::expected<T, Malformed>;
-
+// Reads with a sticky failure: the first fault is recorded and every later read returns a
+// harmless value, so the hot path tests for failure once per tree instead of once per byte.
 class Reader {
  public:
   explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
-  bool at_end() const { return next_ == bytes_.size(); }
-
   // trees := count, count x tree
-  Decoded<TokenStream> trees(unsigned depth) {
-    Decoded<std::uint32_t> count = length();
-    if (!count) return std::unexpected(count.error());
+  TokenStream trees(unsigned depth) {
+    const std::uint32_t count = length();
     // No reservation from the count: a hostile count must not allocate before the bytes
     // that back it have been read.
     TokenStream stream;
-    for (std::uint32_t i = 0; i < *count; ++i) {
-      if (const std::optional<Malformed> failure = tree(stream, depth)) {
-        return std::unexpected(*failure);
-      }
-    }
+    for (std::uint32_t i = 0; i < count && !failure_; ++i) tree(stream, depth);
     return stream;
   }
 
+  /// The first fault, or that bytes follow the stream.
+  std::optional<Malformed> failure() const {
+    if (!failure_ && next_ != bytes_.size()) return kTrailing;
+    return failure_;
+  }
+
  private:
-  // tree := u8 tag, [u32 span index], then the kind's fields. Appends the tree to `out`, or
-  // says why the buffer is malformed.
-  std::optional<Malformed> tree(TokenStream& out, unsigned depth) {
-    Decoded<std::uint8_t> tag = u8();
-    if (!tag) return tag.error();
-    const std::uint8_t kind = *tag & kKindMask;
+  // tree := u8 tag, [u32 span index], then the kind's fields; appended to `out`.
+  void tree(TokenStream& out, unsigned depth) {
+    const std::uint8_t tag = u8();
+    const std::uint8_t kind = tag & kKindMask;
     const bool group = kind < kIdent;
-    if (kind > kInteger8 || *tag >= 0x80 || (!group && (*tag & kWithText) != 0)) {
-      return kBadKind;
+    if (kind > kInteger8 || tag >= 0x80 || (!group && (tag & kWithText) != 0)) {
+      return fail(kBadKind);
     }
-    Decoded<Span> span = this->span((*tag >> kClassShift) & kClassMask);
-    if (!span) return span.error();
-    if (group) return this->group(out, kind, (*tag & kWithText) != 0, depth, *span);
+    const Span span = this->span((tag >> kClassShift) & kClassMask);
+    if (failure_) return;
     switch (kind) {
       case kIdent:
       case kLiteral: {
-        Decoded<std::string_view> text = utf8_text();
-        if (!text) return text.error();
+        const std::string_view text = utf8_text();
+        if (failure_) return;
         if (kind == kIdent) {
-          out.push(Ident(std::string(*text), *span));
+          out.push(Ident(text, span));
         } else {
-          out.push(Literal(std::string(*text), *span));
+          out.push(Literal(text, span));
         }
-        return std::nullopt;
+        return;
       }
       case kPunctJoint:
       case kPunctAlone: {
-        Decoded<std::uint8_t> ch = u8();
-        if (!ch) return ch.error();
-        if (*ch == 0 || kPunctChars.find(static_cast<char>(*ch)) == std::string_view::npos) {
-          return kBadPunct;
-        }
-        Punct punct(static_cast<char>(*ch), kind == kPunctJoint ? Spacing::Joint : Spacing::Alone);
-        punct.set_span(*span);
-        out.push(punct);
-        return std::nullopt;
+        const auto ch = static_cast<char>(u8());
+        if (failure_) return;
+        if (ch == 0 || kPunctChars.find(ch) == std::string_view::npos) return fail(kBadPunct);
+        Punct punct(ch, kind == kPunctJoint ? Spacing::Joint : Spacing::Alone);
+        punct.set_span(span);
+        return out.push(punct);
       }
       case kString: {
-        Decoded<std::string_view> value = utf8_text();
-        if (!value) return value.error();
-        out.push(with_span(Literal::string(*value), *span));
-        return std::nullopt;
+        const std::string_view value = utf8_text();
+        if (failure_) return;
+        return out.push(with_span(Literal::string(value), span));
       }
       case kByteString: {
-        Decoded<std::string_view> bytes = raw_text();
-        if (!bytes) return bytes.error();
-        out.push(
-            with_span(Literal::byte_string(
-                          {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}),
-                      *span));
-        return std::nullopt;
+        const std::string_view bytes = raw_text();
+        if (failure_) return;
+        return out.push(with_span(
+            Literal::byte_string(
+                {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}),
+            span));
       }
       default:
-        return integer(out, std::size_t{1} << (kind - kInteger1), *span);
+        if (group) return this->group(out, kind, (tag & kWithText) != 0, depth, span);
+        return integer(out, std::size_t{1} << (kind - kInteger1), span);
     }
   }
 
   // group := [text], trees
-  std::optional<Malformed> group(TokenStream& out, std::uint8_t delimiter, bool with_text,
-                                 unsigned depth, Span span) {
-    if (depth == kMaxNesting) return kTooDeep;
-    Decoded<std::string_view> host_text;
-    if (with_text) {
-      host_text = utf8_text();
-      if (!host_text) return host_text.error();
-    }
-    Decoded<TokenStream> contents = trees(depth + 1);
-    if (!contents) return contents.error();
-    Group group(static_cast<Delimiter>(delimiter), std::move(*contents));
+  void group(TokenStream& out, std::uint8_t delimiter, bool with_text, unsigned depth,
+             Span span) {
+    if (depth == kMaxNesting) return fail(kTooDeep);
+    const std::string_view host_text = with_text ? utf8_text() : std::string_view();
+    TokenStream contents = trees(depth + 1);
+    if (failure_) return;
+    Group group(static_cast<Delimiter>(delimiter), std::move(contents));
     group.set_span(span);
-    if (with_text) group.set_host_text(std::string(*host_text));
+    if (with_text) group.set_host_text(std::string(host_text));
     out.push(std::move(group));
-    return std::nullopt;
   }
 
   // integer := `width` bytes of a two's complement value
-  std::optional<Malformed> integer(TokenStream& out, std::size_t width, Span span) {
-    if (bytes_.size() - next_ < width) return kTruncated;
+  void integer(TokenStream& out, std::size_t width, Span span) {
+    if (bytes_.size() - next_ < width) return fail(kTruncated);
     std::uint64_t bits = 0;
     for (std::size_t i = 0; i < width; ++i) bits |= std::uint64_t{bytes_[next_++]} << (8 * i);
     // Sign-extended from its width.
@@ -375,8 +374,7 @@ class Reader {
     const std::int64_t value = static_cast<std::int64_t>(bits << unused) >> unused;
     char buffer[24];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.push(Literal(std::string(buffer, end), span));
-    return std::nullopt;
+    out.push(Literal(std::string_view(buffer, end), span));
   }
 
   static Literal with_span(Literal literal, Span span) {
@@ -384,7 +382,7 @@ class Reader {
     return literal;
   }
 
-  Decoded<Span> span(unsigned span_class) {
+  Span span(unsigned span_class) {
     switch (span_class) {
       case kCallSite:
         return Span::call_site();
@@ -392,76 +390,91 @@ class Reader {
         return Span::mixed_site();
       case kFollowingHost:
         return host_span(next_host_);
-      default: {
-        Decoded<std::uint32_t> index = u32();
-        if (!index) return std::unexpected(index.error());
-        return host_span(*index);
-      }
+      default:
+        return host_span(u32());
     }
   }
 
-  Decoded<Span> host_span(std::uint32_t index) {
+  Span host_span(std::uint32_t index) {
     // Two raw values are reserved, so the last two indexes have no span.
-    if (index > std::numeric_limits<std::uint32_t>::max() - 2) return std::unexpected(kBadSpan);
+    if (index > std::numeric_limits<std::uint32_t>::max() - 2) fail(kBadSpan);
     next_host_ = index + 1;
     return Span::from_host(index);
   }
 
   // count, length := u8 n for n < 255 | 255, u32 n
-  Decoded<std::uint32_t> length() {
-    Decoded<std::uint8_t> n = u8();
-    if (!n || *n != kLong) return n;
-    return u32();
+  std::uint32_t length() {
+    const std::uint8_t n = u8();
+    return n == kLong ? u32() : n;
   }
 
   // text := length, length bytes
-  Decoded<std::string_view> raw_text() {
-    Decoded<std::uint32_t> length = this->length();
-    if (!length) return std::unexpected(length.error());
-    if (*length > bytes_.size() - next_) return std::unexpected(kTruncated);
-    const std::string_view text(reinterpret_cast<const char*>(bytes_.data() + next_), *length);
-    next_ += *length;
+  std::string_view raw_text() {
+    const std::uint32_t length = this->length();
+    if (length > bytes_.size() - next_) {
+      fail(kTruncated);
+      return {};
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes_.data() + next_), length);
+    next_ += length;
     return text;
   }
 
   // A text that must be UTF-8: the compiler's texts are Rust strings, and the core quotes them
   // in messages, which must stay UTF-8 for the bridge to read them back.
-  Decoded<std::string_view> utf8_text() {
-    Decoded<std::string_view> text = raw_text();
-    if (text && proc_macro::detail::find_invalid_utf8(*text)) return std::unexpected(kNotUtf8);
+  std::string_view utf8_text() {
+    const std::string_view text = raw_text();
+    if (proc_macro::detail::find_invalid_utf8(text)) fail(kNotUtf8);
     return text;
   }
 
-  Decoded<std::uint8_t> u8() {
-    if (bytes_.size() - next_ < 1) return std::unexpected(kTruncated);
+  std::uint8_t u8() {
+    if (next_ == bytes_.size()) {
+      fail(kTruncated);
+      return 0;
+    }
     return bytes_[next_++];
   }
 
-  Decoded<std::uint32_t> u32() {
-    if (bytes_.size() - next_ < 4) return std::unexpected(kTruncated);
+  std::uint32_t u32() {
+    if (bytes_.size() - next_ < 4) {
+      fail(kTruncated);
+      return 0;
+    }
     std::uint32_t value = 0;
     for (int i = 0; i < 4; ++i) value |= std::uint32_t{bytes_[next_++]} << (8 * i);
     return value;
+  }
+
+  // Keeps the first fault.
+  void fail(Malformed why) {
+    if (!failure_) failure_ = why;
   }
 
   std::span<const std::uint8_t> bytes_;
   std::size_t next_ = 0;
   // The host span table entry that class 2 names next.
   std::uint32_t next_host_ = 0;
+  std::optional<Malformed> failure_;
 };
 
 }  // namespace
 
-std::vector<std::uint8_t> encode(const TokenStream& stream) {
+Encoding encode_owned(const TokenStream& stream) {
   Writer writer;
   writer.trees(stream);
   return std::move(writer).take();
 }
 
+std::vector<std::uint8_t> encode(const TokenStream& stream) {
+  const Encoding encoding = encode_owned(stream);
+  return {encoding.bytes.get(), encoding.bytes.get() + encoding.size};
+}
+
 std::expected<TokenStream, Malformed> decode(std::span<const std::uint8_t> bytes) {
   Reader reader(bytes);
-  Decoded<TokenStream> stream = reader.trees(0);
-  if (stream && !reader.at_end()) return std::unexpected(kTrailing);
+  TokenStream stream = reader.trees(0);
+  if (const std::optional<Malformed> failure = reader.failure()) return std::unexpected(*failure);
   return stream;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,15 @@ struct Malformed {
 /// exhaust the stack; the compiler never hands over anything close to it.
 inline constexpr unsigned kMaxNesting = 1024;
 
+/// An encoding in a heap block of its own: `size` bytes at `bytes`.
+struct Encoding {
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t size = 0;
+};
+
 /// The encoding of `stream`. Throws `InternalError` for a text longer than a u32 can count.
+Encoding encode_owned(const proc_macro::TokenStream& stream);
+/// The same, as a vector.
 std::vector<std::uint8_t> encode(const proc_macro::TokenStream& stream);
 
 /// The stream a buffer encodes; every read is bounds-checked.
