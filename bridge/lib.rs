@@ -15,7 +15,7 @@
 
 use std::ffi::c_void;
 use std::fmt::{self, Display};
-use std::{ptr, slice};
+use std::ptr;
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
@@ -147,7 +147,8 @@ impl Output {
             return &[];
         }
         // SAFETY: the C++ side filled `data` and `len` and keeps them alive until `drop`.
-        unsafe { slice::from_raw_parts(self.data, self.len) }
+        // (`from_raw_parts` would check the same pointer again, in unoptimised code.)
+        unsafe { &*ptr::slice_from_raw_parts(self.data, self.len) }
     }
 }
 
@@ -162,8 +163,11 @@ impl Drop for Output {
 // and every iterator adapter costs: it reads and writes bytes by index, in plain loops and
 // matches, and leaves all the work it can to the optimised C++ side.
 fn expand(macro_index: u32, input: TokenStream) -> TokenStream {
-    let mut encoder =
-        Encoder { bytes: vec![0; 256].into_boxed_slice(), at: 0, spans: Vec::with_capacity(32) };
+    let mut encoder = Encoder {
+        bytes: Box::new([0; 256]),
+        at: 0,
+        spans: Spans { first: [None; FIRST_SPANS], rest: Vec::new(), len: 0 },
+    };
     encoder.trees(input, true);
     let mut output = Output { data: ptr::null(), len: 0, owner: ptr::null_mut() };
     // SAFETY: the input buffer outlives the call, and `output` is a valid place to fill.
@@ -196,7 +200,7 @@ struct Encoder {
     // plain stores rather than calls of `Vec::push`.
     bytes: Box<[u8]>,
     at: usize,
-    spans: Vec<Span>,
+    spans: Spans,
 }
 
 // The most a tree writes before its text or its trees: a tag and a long count.
@@ -305,6 +309,41 @@ impl Encoder {
     }
 }
 
+// Inputs of up to this many trees keep their spans in place, without an allocation.
+const FIRST_SPANS: usize = 64;
+
+/// The table of input spans, in the order the encoder met their trees.
+struct Spans {
+    first: [Option<Span>; FIRST_SPANS],
+    rest: Vec<Span>,
+    len: usize,
+}
+
+impl Spans {
+    #[inline(always)]
+    fn push(&mut self, span: Span) {
+        let len = self.len;
+        if len < FIRST_SPANS {
+            self.first[len] = Some(span);
+        } else {
+            self.rest.push(span);
+        }
+        self.len = len + 1;
+    }
+
+    fn get(&self, index: usize) -> Span {
+        let span = if index < FIRST_SPANS {
+            self.first[index]
+        } else {
+            self.rest.get(index - FIRST_SPANS).copied()
+        };
+        match span {
+            Some(span) => span,
+            None => panic!("morvel_macros: no input span {index}"),
+        }
+    }
+}
+
 /// The encoder's buffer as a place to format into.
 struct Bytes<'a>(&'a mut Encoder);
 
@@ -329,7 +368,7 @@ impl fmt::Write for Bytes<'_> {
 struct Decoder<'a> {
     bytes: &'a [u8],
     at: usize,
-    input_spans: &'a [Span],
+    input_spans: &'a Spans,
     next_input_span: usize,
     call_site: Span,
     mixed_site: Span,
@@ -458,15 +497,17 @@ impl<'a> Decoder<'a> {
         let index =
             if class == INDEXED_INPUT_SPAN { self.u32() as usize } else { self.next_input_span };
         self.next_input_span = index + 1;
-        self.input_spans[index]
+        self.input_spans.get(index)
     }
 
     // text := length, length bytes
+    #[inline(always)]
     fn raw(&mut self) -> &'a [u8] {
         let len = self.len();
         let start = self.at;
-        self.at = start + len;
-        &self.bytes[start..self.at]
+        let end = start + len;
+        self.at = end;
+        &self.bytes[start..end]
     }
 
     fn text(&mut self) -> &'a str {
@@ -488,9 +529,9 @@ impl<'a> Decoder<'a> {
 
     #[inline(always)]
     fn byte(&mut self) -> u8 {
-        let byte = self.bytes[self.at];
-        self.at += 1;
-        byte
+        let at = self.at;
+        self.at = at + 1;
+        self.bytes[at]
     }
 
     fn u16(&mut self) -> u16 {
