@@ -24,7 +24,7 @@ const LEXER_ONLY: [&str; 4] = [
     "src/proc_macro/source_lexer.cpp",
     "src/proc_macro/unicode_ident.cpp",
 ];
-const MAX_UNITS: usize = 8;
+const MAX_UNITS: usize = 16;
 const LIBRARY: &str = "morvel_macros_core";
 
 fn main() {
