@@ -2,7 +2,6 @@
 
 #include <concepts>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -73,9 +72,13 @@ class Group {
   Group(Delimiter delimiter, TokenStream stream);
   Group(const Group& other);
   Group& operator=(const Group& other);
-  Group(Group&&) noexcept = default;
-  Group& operator=(Group&&) noexcept = default;
-  ~Group() = default;
+  Group(Group&& other) noexcept
+      : stream_(std::move(other.stream_)),
+        host_text_(std::exchange(other.host_text_, nullptr)),
+        span_(other.span_),
+        delimiter_(other.delimiter_) {}
+  Group& operator=(Group&& other) noexcept;
+  ~Group() { delete host_text_; }
 
   Delimiter delimiter() const { return delimiter_; }
   const TokenStream& stream() const { return stream_; }
@@ -86,16 +89,15 @@ class Group {
 
   /// The host's own text of the group, when the host supplied one (the compiler's text);
   /// otherwise null, and the printer's text is used.
-  const std::string* host_text() const { return host_text_.get(); }
-  void set_host_text(std::string text) {
-    host_text_ = std::make_unique<std::string>(std::move(text));
-  }
+  const std::string* host_text() const { return host_text_; }
+  void set_host_text(std::string text);
 
  private:
-  // Held behind a pointer: only a few top-level groups have one, and every tree of a stream
-  // is as large as its largest kind.
   TokenStream stream_;
-  std::unique_ptr<std::string> host_text_;
+  // Owned, and held behind a pointer: only a few top-level groups have one, and every tree of
+  // a stream is as large as its largest kind. (A plain pointer spares every user of this
+  // header the cost of compiling <memory>.)
+  std::string* host_text_ = nullptr;
   Span span_ = Span::call_site();
   Delimiter delimiter_;
 };
