@@ -72,13 +72,10 @@ class Group {
   Group(Delimiter delimiter, TokenStream stream);
   Group(const Group& other);
   Group& operator=(const Group& other);
-  Group(Group&& other) noexcept
-      : stream_(std::move(other.stream_)),
-        host_text_(std::exchange(other.host_text_, nullptr)),
-        span_(other.span_),
-        delimiter_(other.delimiter_) {}
+  // Defined below TokenTree, which must be complete for them.
+  Group(Group&& other) noexcept;
   Group& operator=(Group&& other) noexcept;
-  ~Group() { delete host_text_; }
+  ~Group();
 
   Delimiter delimiter() const { return delimiter_; }
   const TokenStream& stream() const { return stream_; }
@@ -228,6 +225,12 @@ void TokenStream::push(Tree&& tree) {
   if (trees_.capacity() == 0) trees_.reserve(kFirstCapacity);
   trees_.emplace_back(std::forward<Tree>(tree));
 }
+inline Group::Group(Group&& other) noexcept
+    : stream_(std::move(other.stream_)),
+      host_text_(std::exchange(other.host_text_, nullptr)),
+      span_(other.span_),
+      delimiter_(other.delimiter_) {}
+inline Group::~Group() { delete host_text_; }
 inline TokenStream Group::into_stream() && { return std::move(stream_); }
 
 }  // namespace morvel_macros::proc_macro
