@@ -42,7 +42,8 @@ TEST(TokenText, MovesLeaveTheSourceEmpty) {
     EXPECT_EQ(target.view(), original);
     EXPECT_EQ(moved.view(), "");  // NOLINT(bugprone-use-after-move)
 
-    target = target;  // self-assignment keeps the text
+    const TokenText& same = target;
+    target = same;  // assigning a text to itself keeps it
     EXPECT_EQ(target.view(), original);
   }
 }
