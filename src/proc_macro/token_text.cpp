@@ -23,14 +23,10 @@ const char* heap_copy(const char* text, std::size_t size) {
 
 }  // namespace
 
-TokenText::TokenText(std::string_view text) : data_{}, size_(checked_size(text.size())) {
-  if (text.size() <= kInlineCapacity) {
-    storage_ = Storage::Inline;
-    if (!text.empty()) std::memcpy(data_.in_place, text.data(), text.size());
-  } else {
-    storage_ = Storage::Heap;
-    data_.external = heap_copy(text.data(), text.size());
-  }
+void TokenText::copy_to_heap(std::string_view text) {
+  size_ = checked_size(text.size());
+  data_.external = heap_copy(text.data(), text.size());
+  storage_ = Storage::Heap;
 }
 
 TokenText::TokenText(const TokenText& other)

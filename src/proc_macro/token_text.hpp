@@ -26,7 +26,15 @@ class TokenText {
  public:
   TokenText() noexcept : data_{}, size_(0), storage_(Storage::Inline) {}
   /// A copy of `text`.
-  explicit TokenText(std::string_view text);
+  explicit TokenText(std::string_view text) : data_{}, size_(0), storage_(Storage::Inline) {
+    if (text.size() <= kInlineCapacity) {
+      // Copied in line: for a few bytes, cheaper than a call of memcpy.
+      size_ = static_cast<std::uint32_t>(text.size());
+      for (std::size_t i = 0; i < text.size(); ++i) data_.in_place[i] = text[i];
+    } else {
+      copy_to_heap(text);
+    }
+  }
   /// Refers to `text`, which lives as long as the program.
   static TokenText from_static(StaticText text) noexcept {
     return TokenText(text.view().data(), static_cast<std::uint32_t>(text.view().size()));
@@ -53,6 +61,7 @@ class TokenText {
   TokenText(const char* static_text, std::uint32_t size) noexcept
       : data_{.external = static_text}, size_(size), storage_(Storage::Static) {}
 
+  void copy_to_heap(std::string_view text);
   void release() noexcept {
     if (storage_ == Storage::Heap) delete[] data_.external;
   }
