@@ -261,7 +261,7 @@ class Writer {
     return out_.get() + size_;
   }
 
-  void grow(std::size_t n) {
+  [[gnu::noinline]] void grow(std::size_t n) {
     const std::size_t capacity = std::max(2 * capacity_, size_ + n);
     auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
     std::memcpy(bigger.get(), out_.get(), size_);
