@@ -161,7 +161,10 @@ impl Drop for Output {
 
 // This code runs unoptimised in a user's debug build, where every call, every slice method
 // and every iterator adapter costs: it reads and writes bytes by index, in plain loops and
-// matches, and leaves all the work it can to the optimised C++ side.
+// matches, and leaves all the work it can to the optimised C++ side. Positions and counts
+// advance with `wrapping_add`, which such a build does not check for overflow as it does `+`:
+// they stay within a buffer's length, far from `usize::MAX`, and every index is still
+// bounds-checked.
 fn expand(macro_index: u32, input: TokenStream) -> TokenStream {
     let mut encoder = Encoder {
         bytes: Box::new([0; 256]),
@@ -213,7 +216,7 @@ impl Encoder {
         self.room(TREE_ROOM);
         let count_at = self.at;
         self.bytes[count_at] = LONG;
-        self.at = count_at + 5;
+        self.at = count_at.wrapping_add(5);
         let mut count: u32 = 0;
         for tree in stream {
             self.room(TREE_ROOM);
@@ -226,19 +229,19 @@ impl Encoder {
                         Spacing::Alone => PUNCT_ALONE,
                     };
                     self.bytes[at] = kind | FOLLOWING_INPUT_SPAN;
-                    self.bytes[at + 1] = punct.as_char() as u8;
-                    self.at = at + 2;
+                    self.bytes[at.wrapping_add(1)] = punct.as_char() as u8;
+                    self.at = at.wrapping_add(2);
                 }
                 TokenTree::Literal(literal) => {
                     self.spans.push(literal.span());
                     self.bytes[at] = LITERAL | FOLLOWING_INPUT_SPAN;
-                    self.at = at + 1;
+                    self.at = at.wrapping_add(1);
                     self.display(&literal);
                 }
                 TokenTree::Ident(ident) => {
                     self.spans.push(ident.span());
                     self.bytes[at] = IDENT | FOLLOWING_INPUT_SPAN;
-                    self.at = at + 1;
+                    self.at = at.wrapping_add(1);
                     self.display(&ident);
                 }
                 TokenTree::Group(group) => {
@@ -249,7 +252,7 @@ impl Encoder {
                         Delimiter::Bracket => 2,
                         Delimiter::None => 3,
                     };
-                    self.at = at + 1;
+                    self.at = at.wrapping_add(1);
                     // The core quotes only top-level trees in its messages, so only they need
                     // the compiler's own text of a group.
                     if top_level {
@@ -261,22 +264,22 @@ impl Encoder {
                     self.trees(group.stream(), false);
                 }
             }
-            count += 1;
+            count = count.wrapping_add(1);
         }
-        self.bytes[count_at + 1] = count as u8;
-        self.bytes[count_at + 2] = (count >> 8) as u8;
-        self.bytes[count_at + 3] = (count >> 16) as u8;
-        self.bytes[count_at + 4] = (count >> 24) as u8;
+        self.bytes[count_at.wrapping_add(1)] = count as u8;
+        self.bytes[count_at.wrapping_add(2)] = (count >> 8) as u8;
+        self.bytes[count_at.wrapping_add(3)] = (count >> 16) as u8;
+        self.bytes[count_at.wrapping_add(4)] = (count >> 24) as u8;
     }
 
     // text := length, length bytes: the compiler's text of `tree`, formatted straight into the
     // buffer rather than into a `String` of its own. The caller made room for the length.
     fn display<T: Display>(&mut self, tree: &T) {
         let at = self.at;
-        self.at = at + 1;
+        self.at = at.wrapping_add(1);
         // `fmt::write` itself rather than `write!`, whose `write_fmt` adds two calls.
         let _ = fmt::write(&mut Bytes(self), format_args!("{tree}"));
-        let len = self.at - at - 1;
+        let len = self.at.wrapping_sub(at).wrapping_sub(1);
         if len < LONG as usize {
             self.bytes[at] = len as u8;
         } else {
@@ -296,7 +299,7 @@ impl Encoder {
 
     #[inline(always)]
     fn room(&mut self, len: usize) {
-        if self.bytes.len() - self.at < len {
+        if self.bytes.len().wrapping_sub(self.at) < len {
             self.grow(len);
         }
     }
@@ -328,7 +331,7 @@ impl Spans {
         } else {
             self.rest.push(span);
         }
-        self.len = len + 1;
+        self.len = len.wrapping_add(1);
     }
 
     fn get(&self, index: usize) -> Span {
@@ -356,10 +359,10 @@ impl fmt::Write for Bytes<'_> {
         let at = encoder.at;
         let mut i = 0;
         while i < bytes.len() {
-            encoder.bytes[at + i] = bytes[i];
-            i += 1;
+            encoder.bytes[at.wrapping_add(i)] = bytes[i];
+            i = i.wrapping_add(1);
         }
-        encoder.at = at + i;
+        encoder.at = at.wrapping_add(i);
         Ok(())
     }
 }
@@ -401,7 +404,7 @@ impl Iterator for Trees<'_, '_> {
     fn for_each<F: FnMut(TokenTree)>(self, mut f: F) {
         let mut remaining = self.remaining;
         while remaining != 0 {
-            remaining -= 1;
+            remaining = remaining.wrapping_sub(1);
             f(self.decoder.tree());
         }
     }
@@ -505,7 +508,7 @@ impl<'a> Decoder<'a> {
     fn raw(&mut self) -> &'a [u8] {
         let len = self.len();
         let start = self.at;
-        let end = start + len;
+        let end = start.wrapping_add(len);
         self.at = end;
         &self.bytes[start..end]
     }
@@ -530,7 +533,7 @@ impl<'a> Decoder<'a> {
     #[inline(always)]
     fn byte(&mut self) -> u8 {
         let at = self.at;
-        self.at = at + 1;
+        self.at = at.wrapping_add(1);
         self.bytes[at]
     }
 
