@@ -16,8 +16,9 @@ constexpr std::string_view kUnclosedBracket = "unclosed bracket";
 
 }  // namespace
 
-template <int Version>
-std::optional<std::expected<Item, Error>> Parser<Version>::next() {
+namespace detail {
+
+std::optional<std::expected<Item, Error>> Parser::next() {
   std::optional<std::expected<Item, Error>> item = next_top_level();
   // Once the lexer has refused a bracket for nesting, that is what the description fails
   // with, whatever the grammar made of the error element in the bracket's place.
@@ -28,8 +29,7 @@ std::optional<std::expected<Item, Error>> Parser<Version>::next() {
 }
 
 // top-level item := literal | "[" "[" (version 1) | "[" component-body
-template <int Version>
-std::optional<std::expected<Item, Error>> Parser<Version>::next_top_level() {
+std::optional<std::expected<Item, Error>> Parser::next_top_level() {
   std::optional<lexer::Element> element = tokens_.next();
   if (!element) return std::nullopt;
   if (!*element) return std::unexpected(element->error());
@@ -54,8 +54,7 @@ std::optional<std::expected<Item, Error>> Parser<Version>::next_top_level() {
 }
 
 // nested item := component-part | "[" "[" (version 1) | "[" component-body
-template <int Version>
-std::optional<std::expected<Item, Error>> Parser<Version>::next_nested(Location opening_bracket) {
+std::optional<std::expected<Item, Error>> Parser::next_nested(Location opening_bracket) {
   if (tokens_.peek_closing_bracket()) return std::nullopt;
   std::optional<lexer::Element> element = tokens_.next();
   if (!element) return std::nullopt;
@@ -79,27 +78,22 @@ std::optional<std::expected<Item, Error>> Parser<Version>::next_nested(Location 
   return std::unexpected(opening_bracket.error(kUnclosedBracket));
 }
 
-template <int Version>
-std::expected<Item, Error> Parser<Version>::parse_bracketed(Location opening_bracket) {
-  if constexpr (Version == 1) {
+std::expected<Item, Error> Parser::parse_bracketed(Location opening_bracket) {
+  if (version_ == 1) {
     if (tokens_.next_if_opening_bracket()) return Item{Item::EscapedBracket{}};
   }
   return parse_component(opening_bracket);
 }
 
-template <int Version>
-std::expected<void, Error> Parser<Version>::open_bracket(Location bracket) {
-  if (depth_ == std::numeric_limits<std::uint8_t>::max()) {
-    return std::unexpected(bracket.error(kNestedTooDeeply));
-  }
+std::optional<Error> Parser::open_bracket(Location bracket) {
+  if (depth_ == std::numeric_limits<std::uint8_t>::max()) return bracket.error(kNestedTooDeeply);
   ++depth_;
-  return {};
+  return std::nullopt;
 }
 
-template <int Version>
-std::expected<Item, Error> Parser<Version>::parse_component(Location opening_bracket) {
-  if (auto opened = open_bracket(opening_bracket); !opened) {
-    return std::unexpected(opened.error());
+std::expected<Item, Error> Parser::parse_component(Location opening_bracket) {
+  if (std::optional<Error> refused = open_bracket(opening_bracket)) {
+    return std::unexpected(*refused);
   }
   std::expected<Item, Error> item = parse_component_body(opening_bracket);
   --depth_;
@@ -109,8 +103,7 @@ std::expected<Item, Error> Parser<Version>::parse_component(Location opening_bra
 // component-body := [ WS ] name ( "optional" WS nested "]"
 //                               | "first" WS { nested } "]"
 //                               | { WS key ":" value } [ WS ] "]" )
-template <int Version>
-std::expected<Item, Error> Parser<Version>::parse_component_body(Location opening_bracket) {
+std::expected<Item, Error> Parser::parse_component_body(Location opening_bracket) {
   const std::optional<Spanned<Bytes>> leading = tokens_.next_if_whitespace();
   const std::optional<Spanned<Bytes>> name = tokens_.next_if_not_whitespace();
   if (!name) {
@@ -154,8 +147,7 @@ std::expected<Item, Error> Parser<Version>::parse_component_body(Location openin
 }
 
 // modifiers := { WS key ":" value } [ WS ]
-template <int Version>
-std::expected<std::vector<Modifier>, Error> Parser<Version>::parse_modifiers() {
+std::expected<std::vector<Modifier>, Error> Parser::parse_modifiers() {
   constexpr std::string_view kForm = "modifier must be of the form `key:value`";
   std::vector<Modifier> modifiers;
   while (tokens_.next_if_whitespace()) {
@@ -185,12 +177,11 @@ std::expected<std::vector<Modifier>, Error> Parser<Version>::parse_modifiers() {
 }
 
 // nested := "[" { nested-item } "]" [ WS ]
-template <int Version>
-std::expected<NestedFormatDescription, Error> Parser<Version>::parse_nested(
+std::expected<NestedFormatDescription, Error> Parser::parse_nested(
     Location last_location) {
   const std::optional<Location> opening = tokens_.next_if_opening_bracket();
   if (!opening) return std::unexpected(last_location.error("expected opening bracket"));
-  if (auto opened = open_bracket(*opening); !opened) return std::unexpected(opened.error());
+  if (std::optional<Error> refused = open_bracket(*opening)) return std::unexpected(*refused);
 
   NestedFormatDescription nested;
   while (std::optional<std::expected<Item, Error>> item = next_nested(*opening)) {
@@ -203,7 +194,5 @@ std::expected<NestedFormatDescription, Error> Parser<Version>::parse_nested(
   return nested;
 }
 
-template class Parser<1>;
-template class Parser<2>;
-
+}  // namespace detail
 }  // namespace morvel_macros::format_description::ast

@@ -56,15 +56,14 @@ struct Item {
   std::variant<Literal, EscapedBracket, Component, Optional, First> value;
 };
 
-/// The top-level items of a description, parsed one per request. Each item is parsed
-/// completely, nested descriptions included, before it is produced; the first error ends
-/// the sequence.
-template <int Version>
+namespace detail {
+
+// The two versions share one parser; its token stream knows the version.
 class Parser {
  public:
-  explicit Parser(lexer::Lexed<Version> tokens) : tokens_(std::move(tokens)) {}
+  explicit Parser(lexer::detail::Lexed tokens, int version)
+      : tokens_(std::move(tokens)), version_(version) {}
 
-  /// The next top-level item or the error that ends the description; nothing at the end.
   std::optional<std::expected<Item, Error>> next();
 
  private:
@@ -75,12 +74,27 @@ class Parser {
   std::expected<Item, Error> parse_component_body(Location opening_bracket);
   std::expected<std::vector<Modifier>, Error> parse_modifiers();
   std::expected<NestedFormatDescription, Error> parse_nested(Location last_location);
-  std::expected<void, Error> open_bracket(Location bracket);
+  std::optional<Error> open_bracket(Location bracket);
 
-  lexer::Lexed<Version> tokens_;
+  lexer::detail::Lexed tokens_;
+  int version_;
   /// Brackets the parser holds open, bounded so that no description nests the parser's
   /// recursion deeper than 255 levels.
   std::uint8_t depth_ = 0;
+};
+
+}  // namespace detail
+
+/// The top-level items of a description, parsed one per request. Each item is parsed
+/// completely, nested descriptions included, before it is produced; the first error ends
+/// the sequence.
+template <int Version>
+class Parser : public detail::Parser {
+ public:
+  explicit Parser(lexer::Lexed<Version> tokens) : detail::Parser(std::move(tokens), Version) {}
+
+  /// The next top-level item or the error that ends the description; nothing at the end.
+  using detail::Parser::next;
 };
 
 /// The top-level items of the token stream.

@@ -10,11 +10,23 @@ namespace morvel_macros::format_description {
 /// any bytes: a byte string literal need not hold UTF-8.
 using Bytes = std::span<const std::uint8_t>;
 
+inline std::uint8_t to_ascii_lower(std::uint8_t b) {
+  return b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b;
+}
+
 /// Whether `bytes` are exactly `text`.
 bool equals(Bytes bytes, std::string_view text);
 
 /// Whether `bytes` are `text` when ASCII letters are compared without case; every other byte
 /// must be equal.
-bool eq_ignore_ascii_case(Bytes bytes, std::string_view text);
+inline bool eq_ignore_ascii_case(Bytes bytes, std::string_view text) {
+  if (bytes.size() != text.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (to_ascii_lower(bytes[i]) != to_ascii_lower(static_cast<std::uint8_t>(text[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace morvel_macros::format_description

@@ -12,23 +12,18 @@ bool is_whitespace(std::uint8_t b) {
 
 }  // namespace
 
-template <int Version>
-Location Lexer<Version>::location(std::size_t index) const {
-  return {static_cast<std::uint32_t>(index), proc_span_};
-}
+namespace detail {
 
 // The next `n` bytes as a token value, spanning them.
-template <int Version>
-Spanned<Bytes> Lexer<Version>::take(std::size_t n) {
+Spanned<Bytes> Lexer::take(std::size_t n) {
   const Span span = location(next_).to(location(next_ + n - 1));
   const Bytes value = bytes_.subspan(next_, n);
   next_ += n;
   return spanned(value, span);
 }
 
-template <int Version>
-std::optional<Element> Lexer<Version>::next() {
-  if constexpr (Version == 1) {
+std::optional<Element> Lexer::next() {
+  if (version_ == 1) {
     if (second_bracket_location_) {
       const Location second = *second_bracket_location_;
       second_bracket_location_.reset();
@@ -41,7 +36,7 @@ std::optional<Element> Lexer<Version>::next() {
   const std::uint8_t b = bytes_[next_];
   const Location here = location(next_);
   if (b == '[') return opening_bracket();
-  if (Version == 2 && b == '\\') return escape();
+  if (version_ == 2 && b == '\\') return escape();
   if (b == ']' && depth_ > 0) {
     --depth_;
     ++next_;
@@ -69,16 +64,15 @@ std::optional<Element> Lexer<Version>::next() {
   // bracket open is literal text.
   while (next_ + n < bytes_.size()) {
     const std::uint8_t following = bytes_[next_ + n];
-    if (following == '[' || (Version == 2 && following == '\\')) break;
+    if (following == '[' || (version_ == 2 && following == '\\')) break;
     ++n;
   }
   return Token{Token::Literal{take(n)}};
 }
 
-template <int Version>
-Element Lexer<Version>::opening_bracket() {
+Element Lexer::opening_bracket() {
   const Location here = location(next_);
-  if (Version == 1 && next_ + 1 < bytes_.size() && bytes_[next_ + 1] == '[') {
+  if (version_ == 1 && next_ + 1 < bytes_.size() && bytes_[next_ + 1] == '[') {
     // An escaped bracket: two opening tokens that open nothing.
     second_bracket_location_ = location(next_ + 1);
     next_ += 2;
@@ -94,8 +88,7 @@ Element Lexer<Version>::opening_bracket() {
 }
 
 // Version 2: `\[`, `\]` or `\\`, standing for the byte after the backslash.
-template <int Version>
-Element Lexer<Version>::escape() {
+Element Lexer::escape() {
   const Location backslash = location(next_);
   if (next_ + 1 == bytes_.size()) {
     ++next_;
@@ -114,79 +107,35 @@ Element Lexer<Version>::escape() {
   return Token{Token::ComponentPart{ComponentKind::NotWhitespace, value}};
 }
 
-template <int Version>
-const std::optional<Element>& Lexed<Version>::peek() {
-  if (!peeked_) {
-    lookahead_ = lexer_.next();
-    peeked_ = true;
+}  // namespace detail
+
+// Follows the lexer's bracket depth and counts where an item starts at depth 0: a literal
+// run, an escape (version 2), a `[[` (version 1) or a bracket that opens a component.
+std::size_t count_top_level_items(int version, Bytes bytes) {
+  // Version 1 has no escape character: `[` stands in for one, as it is tested first.
+  const std::uint8_t escape = version == 2 ? '\\' : '[';
+  std::size_t count = 0;
+  std::size_t depth = 0;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::uint8_t b = bytes[i];
+    if (depth == 0) ++count;
+    if (b == '[') {
+      const bool escaped = version == 1 && i + 1 < bytes.size() && bytes[i + 1] == '[';
+      if (!escaped) ++depth;
+      i += escaped ? 2 : 1;
+    } else if (b == escape) {
+      i += 2;
+    } else if (depth == 0) {
+      do {
+        ++i;
+      } while (i < bytes.size() && bytes[i] != '[' && bytes[i] != escape);
+    } else {
+      if (b == ']') --depth;
+      ++i;
+    }
   }
-  return lookahead_;
+  return count;
 }
-
-template <int Version>
-std::optional<Element> Lexed<Version>::next() {
-  peek();
-  peeked_ = false;
-  return std::move(lookahead_);
-}
-
-template <int Version>
-std::optional<Spanned<Bytes>> Lexed<Version>::next_if_component_part(ComponentKind kind) {
-  const std::optional<Element>& element = peek();
-  if (!element || !*element) return std::nullopt;
-  const auto* part = std::get_if<Token::ComponentPart>(&(*element)->value);
-  if (part == nullptr || part->kind != kind) return std::nullopt;
-  const Spanned<Bytes> value = part->value;
-  next();
-  return value;
-}
-
-template <int Version>
-std::optional<Location> Lexed<Version>::peek_bracket(BracketKind kind) {
-  const std::optional<Element>& element = peek();
-  if (!element || !*element) return std::nullopt;
-  const auto* bracket = std::get_if<Token::Bracket>(&(*element)->value);
-  if (bracket == nullptr || bracket->kind != kind) return std::nullopt;
-  return bracket->location;
-}
-
-template <int Version>
-std::optional<Spanned<Bytes>> Lexed<Version>::next_if_whitespace() {
-  return next_if_component_part(ComponentKind::Whitespace);
-}
-
-template <int Version>
-std::optional<Spanned<Bytes>> Lexed<Version>::next_if_not_whitespace() {
-  return next_if_component_part(ComponentKind::NotWhitespace);
-}
-
-template <int Version>
-std::optional<Location> Lexed<Version>::peek_opening_bracket() {
-  return peek_bracket(BracketKind::Opening);
-}
-
-template <int Version>
-std::optional<Location> Lexed<Version>::next_if_opening_bracket() {
-  const std::optional<Location> location = peek_opening_bracket();
-  if (location) next();
-  return location;
-}
-
-template <int Version>
-std::optional<Location> Lexed<Version>::peek_closing_bracket() {
-  return peek_bracket(BracketKind::Closing);
-}
-
-template <int Version>
-std::optional<Location> Lexed<Version>::next_if_closing_bracket() {
-  const std::optional<Location> location = peek_closing_bracket();
-  if (location) next();
-  return location;
-}
-
-template class Lexer<1>;
-template class Lexer<2>;
-template class Lexed<1>;
-template class Lexed<2>;
 
 }  // namespace morvel_macros::format_description::lexer

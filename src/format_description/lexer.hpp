@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -43,30 +44,32 @@ struct Token {
 /// What the lexer produces for one request: a token or the error that ends the description.
 using Element = std::expected<Token, Error>;
 
-/// The lazy token stream over one description.
-template <int Version>
+/// How many top-level items `bytes` hold, judged by their brackets alone: what a compiler
+/// of the whole description may reserve room for. Exact for descriptions that compile.
+std::size_t count_top_level_items(int version, Bytes bytes);
+
+namespace detail {
+
+// The two versions share one lexer, which is told its version at construction.
 class Lexer {
-  static_assert(Version == 1 || Version == 2, "descriptions have versions 1 and 2");
-
  public:
-  Lexer(Bytes bytes, proc_macro::Span proc_span) : bytes_(bytes), proc_span_(proc_span) {}
+  Lexer(int version, Bytes bytes, proc_macro::Span proc_span)
+      : bytes_(bytes), proc_span_(proc_span), version_(version) {}
 
-  /// The next token or error; nothing once the description is used up.
   std::optional<Element> next();
-
-  /// The error of an opening bracket that arrived while 255 were open, once it has been
-  /// produced. The lexer stops there; whatever the parser makes of the error element, this
-  /// is what the description fails with.
   const std::optional<Error>& nesting_error() const { return nesting_error_; }
 
  private:
-  Location location(std::size_t index) const;
+  Location location(std::size_t index) const {
+    return {static_cast<std::uint32_t>(index), proc_span_};
+  }
   Spanned<Bytes> take(std::size_t n);
   Element opening_bracket();
   Element escape();
 
   Bytes bytes_;
   proc_macro::Span proc_span_;
+  int version_;
   /// Index of the first byte not yet turned into a token.
   std::size_t next_ = 0;
   /// Number of brackets open.
@@ -76,14 +79,9 @@ class Lexer {
   std::optional<Error> nesting_error_;
 };
 
-/// A token stream with one element of lookahead, and the conditional takes the grammar is
-/// written with. A conditional operation takes nothing, and answers nothing, when the next
-/// element is of another kind, is an error, or the stream has ended: errors reach the parser
-/// only through `next()`.
-template <int Version>
 class Lexed {
  public:
-  explicit Lexed(Lexer<Version> lexer) : lexer_(std::move(lexer)) {}
+  explicit Lexed(Lexer lexer) : lexer_(lexer) {}
 
   std::optional<Element> next();
   const std::optional<Element>& peek();
@@ -101,9 +99,98 @@ class Lexed {
   std::optional<Spanned<Bytes>> next_if_component_part(ComponentKind kind);
   std::optional<Location> peek_bracket(BracketKind kind);
 
-  Lexer<Version> lexer_;
+  Lexer lexer_;
   bool peeked_ = false;
   std::optional<Element> lookahead_;
+};
+
+inline const std::optional<Element>& Lexed::peek() {
+  if (!peeked_) {
+    lookahead_ = lexer_.next();
+    peeked_ = true;
+  }
+  return lookahead_;
+}
+
+inline std::optional<Element> Lexed::next() {
+  peek();
+  peeked_ = false;
+  return std::move(lookahead_);
+}
+
+inline std::optional<Spanned<Bytes>> Lexed::next_if_component_part(ComponentKind kind) {
+  const std::optional<Element>& element = peek();
+  if (!element || !*element) return std::nullopt;
+  const auto* part = std::get_if<Token::ComponentPart>(&(*element)->value);
+  if (part == nullptr || part->kind != kind) return std::nullopt;
+  const Spanned<Bytes> value = part->value;
+  next();
+  return value;
+}
+
+inline std::optional<Location> Lexed::peek_bracket(BracketKind kind) {
+  const std::optional<Element>& element = peek();
+  if (!element || !*element) return std::nullopt;
+  const auto* bracket = std::get_if<Token::Bracket>(&(*element)->value);
+  if (bracket == nullptr || bracket->kind != kind) return std::nullopt;
+  return bracket->location;
+}
+
+inline std::optional<Spanned<Bytes>> Lexed::next_if_whitespace() {
+  return next_if_component_part(ComponentKind::Whitespace);
+}
+
+inline std::optional<Spanned<Bytes>> Lexed::next_if_not_whitespace() {
+  return next_if_component_part(ComponentKind::NotWhitespace);
+}
+
+inline std::optional<Location> Lexed::peek_opening_bracket() {
+  return peek_bracket(BracketKind::Opening);
+}
+
+inline std::optional<Location> Lexed::next_if_opening_bracket() {
+  const std::optional<Location> location = peek_opening_bracket();
+  if (location) next();
+  return location;
+}
+
+inline std::optional<Location> Lexed::peek_closing_bracket() {
+  return peek_bracket(BracketKind::Closing);
+}
+
+inline std::optional<Location> Lexed::next_if_closing_bracket() {
+  const std::optional<Location> location = peek_closing_bracket();
+  if (location) next();
+  return location;
+}
+
+}  // namespace detail
+
+/// The lazy token stream over one description.
+template <int Version>
+class Lexer : public detail::Lexer {
+  static_assert(Version == 1 || Version == 2, "descriptions have versions 1 and 2");
+
+ public:
+  Lexer(Bytes bytes, proc_macro::Span proc_span) : detail::Lexer(Version, bytes, proc_span) {}
+
+  /// The next token or error; nothing once the description is used up.
+  using detail::Lexer::next;
+
+  /// The error of an opening bracket that arrived while 255 were open, once it has been
+  /// produced. The lexer stops there; whatever the parser makes of the error element, this
+  /// is what the description fails with.
+  using detail::Lexer::nesting_error;
+};
+
+/// A token stream with one element of lookahead, and the conditional takes the grammar is
+/// written with. A conditional operation takes nothing, and answers nothing, when the next
+/// element is of another kind, is an error, or the stream has ended: errors reach the parser
+/// only through `next()`.
+template <int Version>
+class Lexed : public detail::Lexed {
+ public:
+  explicit Lexed(Lexer<Version> lexer) : detail::Lexed(lexer) {}
 };
 
 /// The token stream over `bytes`, whose locations carry `proc_span`. Nothing is read yet.

@@ -1,5 +1,9 @@
 #include "src/format_description/location.hpp"
 
+#include <string>
+
+#include "src/error.hpp"
+
 namespace morvel_macros::format_description {
 
 Span Location::to(Location end) const { return {*this, end}; }

@@ -2,9 +2,13 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
-#include "src/error.hpp"
 #include "src/proc_macro/span.hpp"
+
+namespace morvel_macros {
+class Error;
+}
 
 // Positions inside a description, and its errors. Every position also carries the compiler
 // span of the string literal that holds the description: that is where the compiler reports

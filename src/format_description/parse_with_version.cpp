@@ -6,26 +6,22 @@
 #include "src/format_description/lexer.hpp"
 
 namespace morvel_macros::format_description {
-namespace {
-
-template <int Version>
-Result<std::vector<public_::OwnedFormatItem>> compile(Bytes bytes, proc_macro::Span literal_span) {
-  auto items = format_item::parse(ast::parse(lexer::lex<Version>(bytes, literal_span)));
-  std::vector<public_::OwnedFormatItem> out;
-  while (std::optional<std::expected<format_item::Item, Error>> item = items.next()) {
-    if (!*item) return std::unexpected(item->error().to_macro_error());
-    out.push_back(format_item::to_public(std::move(**item)));
-  }
-  return out;
-}
-
-}  // namespace
 
 Result<std::vector<public_::OwnedFormatItem>> parse_with_version(
     std::optional<std::uint8_t> version, std::span<const std::uint8_t> bytes,
     proc_macro::Span literal_span) {
-  if (version == 2) return compile<2>(bytes, literal_span);
-  return compile<1>(bytes, literal_span);
+  const int description_version = version == 2 ? 2 : 1;
+  auto items = format_item::parse(ast::detail::Parser(
+      lexer::detail::Lexed(lexer::detail::Lexer(description_version, bytes, literal_span)),
+      description_version));
+  std::vector<public_::OwnedFormatItem> out;
+  // Room for every item at once: growing by doubling would hold up to three times as much.
+  out.reserve(lexer::count_top_level_items(description_version, bytes));
+  while (std::optional<std::expected<format_item::Item, Error>> item = items.next()) {
+    if (!*item) return std::unexpected(item->error().to_macro_error());
+    out.push_back(format_item::to_public(**item));
+  }
+  return out;
 }
 
 }  // namespace morvel_macros::format_description

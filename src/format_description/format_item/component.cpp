@@ -1,207 +1,157 @@
 #include "src/format_description/format_item/component.hpp"
 
-#include <string_view>
-#include <tuple>
-#include <type_traits>
-#include <utility>
+#include <array>
 
 namespace morvel_macros::format_description::format_item {
 namespace {
 
-/// A modifier key and the field of component `C` it sets.
-template <typename C, typename Value>
+/// A modifier key and the words its value may be; none for the count, which is a number.
 struct Key {
   std::string_view name;
-  std::optional<Value> C::*field;
-};
-
-/// A component's name and its keys, in the order they are tried.
-template <typename C>
-struct Keys;
-
-template <>
-struct Keys<Day> {
-  static constexpr std::string_view name = "day";
-  static constexpr std::tuple keys{Key<Day, Padding>{"padding", &Day::padding}};
-};
-template <>
-struct Keys<End> {
-  static constexpr std::string_view name = "end";
-  static constexpr std::tuple<> keys{};
-};
-template <>
-struct Keys<Hour> {
-  static constexpr std::string_view name = "hour";
-  static constexpr std::tuple keys{Key<Hour, Padding>{"padding", &Hour::padding},
-                                   Key<Hour, HourBase>{"repr", &Hour::repr}};
-};
-template <>
-struct Keys<Ignore> {
-  static constexpr std::string_view name = "ignore";
-  static constexpr std::tuple keys{Key<Ignore, std::uint16_t>{"count", &Ignore::count}};
-};
-template <>
-struct Keys<Minute> {
-  static constexpr std::string_view name = "minute";
-  static constexpr std::tuple keys{Key<Minute, Padding>{"padding", &Minute::padding}};
-};
-template <>
-struct Keys<Month> {
-  static constexpr std::string_view name = "month";
-  static constexpr std::tuple keys{
-      Key<Month, Padding>{"padding", &Month::padding}, Key<Month, MonthRepr>{"repr", &Month::repr},
-      Key<Month, MonthCaseSensitive>{"case_sensitive", &Month::case_sensitive}};
-};
-template <>
-struct Keys<OffsetHour> {
-  static constexpr std::string_view name = "offset_hour";
-  static constexpr std::tuple keys{Key<OffsetHour, SignBehavior>{"sign", &OffsetHour::sign},
-                                   Key<OffsetHour, Padding>{"padding", &OffsetHour::padding}};
-};
-template <>
-struct Keys<OffsetMinute> {
-  static constexpr std::string_view name = "offset_minute";
-  static constexpr std::tuple keys{Key<OffsetMinute, Padding>{"padding", &OffsetMinute::padding}};
-};
-template <>
-struct Keys<OffsetSecond> {
-  static constexpr std::string_view name = "offset_second";
-  static constexpr std::tuple keys{Key<OffsetSecond, Padding>{"padding", &OffsetSecond::padding}};
-};
-template <>
-struct Keys<Ordinal> {
-  static constexpr std::string_view name = "ordinal";
-  static constexpr std::tuple keys{Key<Ordinal, Padding>{"padding", &Ordinal::padding}};
-};
-template <>
-struct Keys<Period> {
-  static constexpr std::string_view name = "period";
-  static constexpr std::tuple keys{
-      Key<Period, PeriodCase>{"case", &Period::case_},
-      Key<Period, PeriodCaseSensitive>{"case_sensitive", &Period::case_sensitive}};
-};
-template <>
-struct Keys<Second> {
-  static constexpr std::string_view name = "second";
-  static constexpr std::tuple keys{Key<Second, Padding>{"padding", &Second::padding}};
-};
-template <>
-struct Keys<Subsecond> {
-  static constexpr std::string_view name = "subsecond";
-  static constexpr std::tuple keys{Key<Subsecond, SubsecondDigits>{"digits", &Subsecond::digits}};
-};
-template <>
-struct Keys<UnixTimestamp> {
-  static constexpr std::string_view name = "unix_timestamp";
-  static constexpr std::tuple keys{
-      Key<UnixTimestamp, UnixTimestampPrecision>{"precision", &UnixTimestamp::precision},
-      Key<UnixTimestamp, SignBehavior>{"sign", &UnixTimestamp::sign}};
-};
-template <>
-struct Keys<Weekday> {
-  static constexpr std::string_view name = "weekday";
-  static constexpr std::tuple keys{
-      Key<Weekday, WeekdayRepr>{"repr", &Weekday::repr},
-      Key<Weekday, WeekdayOneIndexed>{"one_indexed", &Weekday::one_indexed},
-      Key<Weekday, WeekdayCaseSensitive>{"case_sensitive", &Weekday::case_sensitive}};
-};
-template <>
-struct Keys<WeekNumber> {
-  static constexpr std::string_view name = "week_number";
-  static constexpr std::tuple keys{Key<WeekNumber, Padding>{"padding", &WeekNumber::padding},
-                                   Key<WeekNumber, WeekNumberRepr>{"repr", &WeekNumber::repr}};
-};
-template <>
-struct Keys<Year> {
-  static constexpr std::string_view name = "year";
-  static constexpr std::tuple keys{
-      Key<Year, Padding>{"padding", &Year::padding}, Key<Year, YearRepr>{"repr", &Year::repr},
-      Key<Year, YearRange>{"range", &Year::range}, Key<Year, YearBase>{"base", &Year::base},
-      Key<Year, SignBehavior>{"sign", &Year::sign}};
+  std::span<const std::string_view> words;
 };
 
 template <typename Value>
-std::expected<Value, Error> parse_value(const Spanned<Bytes>& value) {
-  if constexpr (std::is_same_v<Value, std::uint16_t>) {
-    return parse_from_modifier_value(value);
-  } else {
-    return from_modifier_value<Value>(value);
-  }
+constexpr Key key(std::string_view name) {
+  return {name, ModifierValue<Value>::words};
 }
 
-// Sets the field of `key` from `modifier` when the modifier has that key; false otherwise.
-template <typename C, typename Value>
-bool try_key(const Key<C, Value>& key, const ast::Modifier& modifier, C& component,
-             std::optional<Error>& error) {
-  if (!eq_ignore_ascii_case(*modifier.key, key.name)) return false;
-  std::expected<Value, Error> value = parse_value<Value>(modifier.value);
-  if (value) {
-    component.*key.field = *value;
-  } else {
-    error = value.error();
-  }
-  return true;
+/// The values of a component's keys as they are read, in the order of its keys: an
+/// enumeration's variant number, or the count.
+using Values = std::array<std::optional<std::uint16_t>, 5>;
+
+template <typename Value>
+std::optional<Value> as(std::optional<std::uint16_t> value) {
+  if (!value) return std::nullopt;
+  return static_cast<Value>(*value);
 }
 
-template <typename C>
-std::expected<C, Error> with_modifiers(std::span<const ast::Modifier> modifiers, Span name_span) {
-  C component{};
+/// A component's name, its keys in the order they are tried, and how it is made from the
+/// values of its keys.
+struct ComponentKeys {
+  std::string_view name;
+  std::span<const Key> keys;
+  Component (*build)(const Values& values);
+};
+
+constexpr Key kPadding[] = {key<Padding>("padding")};
+constexpr Key kHour[] = {key<Padding>("padding"), key<HourBase>("repr")};
+constexpr Key kIgnore[] = {{"count", {}}};
+constexpr Key kMonth[] = {key<Padding>("padding"), key<MonthRepr>("repr"),
+                          key<MonthCaseSensitive>("case_sensitive")};
+constexpr Key kOffsetHour[] = {key<SignBehavior>("sign"), key<Padding>("padding")};
+constexpr Key kPeriod[] = {key<PeriodCase>("case"), key<PeriodCaseSensitive>("case_sensitive")};
+constexpr Key kSubsecond[] = {key<SubsecondDigits>("digits")};
+constexpr Key kUnixTimestamp[] = {key<UnixTimestampPrecision>("precision"),
+                                  key<SignBehavior>("sign")};
+constexpr Key kWeekday[] = {key<WeekdayRepr>("repr"), key<WeekdayOneIndexed>("one_indexed"),
+                            key<WeekdayCaseSensitive>("case_sensitive")};
+constexpr Key kWeekNumber[] = {key<Padding>("padding"), key<WeekNumberRepr>("repr")};
+constexpr Key kYear[] = {key<Padding>("padding"), key<YearRepr>("repr"), key<YearRange>("range"),
+                         key<YearBase>("base"), key<SignBehavior>("sign")};
+
+// In the order of the variants of `Component`, which is the order the names are looked up.
+constexpr ComponentKeys kComponents[] = {
+    {"day", kPadding, [](const Values& v) -> Component { return Day{as<Padding>(v[0])}; }},
+    {"end", {}, [](const Values&) -> Component { return End{}; }},
+    {"hour", kHour,
+     [](const Values& v) -> Component { return Hour{as<Padding>(v[0]), as<HourBase>(v[1])}; }},
+    {"ignore", kIgnore, [](const Values& v) -> Component { return Ignore{v[0]}; }},
+    {"minute", kPadding, [](const Values& v) -> Component { return Minute{as<Padding>(v[0])}; }},
+    {"month", kMonth,
+     [](const Values& v) -> Component {
+       return Month{as<Padding>(v[0]), as<MonthRepr>(v[1]), as<MonthCaseSensitive>(v[2])};
+     }},
+    {"offset_hour", kOffsetHour,
+     [](const Values& v) -> Component {
+       return OffsetHour{as<SignBehavior>(v[0]), as<Padding>(v[1])};
+     }},
+    {"offset_minute", kPadding,
+     [](const Values& v) -> Component { return OffsetMinute{as<Padding>(v[0])}; }},
+    {"offset_second", kPadding,
+     [](const Values& v) -> Component { return OffsetSecond{as<Padding>(v[0])}; }},
+    {"ordinal", kPadding, [](const Values& v) -> Component { return Ordinal{as<Padding>(v[0])}; }},
+    {"period", kPeriod,
+     [](const Values& v) -> Component {
+       return Period{as<PeriodCase>(v[0]), as<PeriodCaseSensitive>(v[1])};
+     }},
+    {"second", kPadding, [](const Values& v) -> Component { return Second{as<Padding>(v[0])}; }},
+    {"subsecond", kSubsecond,
+     [](const Values& v) -> Component { return Subsecond{as<SubsecondDigits>(v[0])}; }},
+    {"unix_timestamp", kUnixTimestamp,
+     [](const Values& v) -> Component {
+       return UnixTimestamp{as<UnixTimestampPrecision>(v[0]), as<SignBehavior>(v[1])};
+     }},
+    {"weekday", kWeekday,
+     [](const Values& v) -> Component {
+       return Weekday{as<WeekdayRepr>(v[0]), as<WeekdayOneIndexed>(v[1]),
+                      as<WeekdayCaseSensitive>(v[2])};
+     }},
+    {"week_number", kWeekNumber,
+     [](const Values& v) -> Component {
+       return WeekNumber{as<Padding>(v[0]), as<WeekNumberRepr>(v[1])};
+     }},
+    {"year", kYear,
+     [](const Values& v) -> Component {
+       return Year{as<Padding>(v[0]), as<YearRepr>(v[1]), as<YearRange>(v[2]), as<YearBase>(v[3]),
+                   as<SignBehavior>(v[4])};
+     }},
+};
+static_assert(std::size(kComponents) == std::variant_size_v<Component>,
+              "one entry per component, in variant order");
+
+// The value of one modifier whose key is `key`.
+std::expected<std::uint16_t, Error> read_value(const Key& key, const Spanned<Bytes>& value) {
+  if (key.words.empty()) return parse_from_modifier_value(value);
+  if (const std::optional<std::size_t> i = find_word(*value, key.words)) {
+    return static_cast<std::uint16_t>(*i);
+  }
+  return std::unexpected(value.span.error(kInvalidModifierValue));
+}
+
+std::expected<Component, Error> with_modifiers(const ComponentKeys& component,
+                                               std::span<const ast::Modifier> modifiers,
+                                               Span name_span) {
+  Values values{};
   for (const ast::Modifier& modifier : modifiers) {
-    std::optional<Error> error;
-    const bool known = std::apply(
-        [&](const auto&... key) { return (try_key(key, modifier, component, error) || ...); },
-        Keys<C>::keys);
-    if (!known) return std::unexpected(modifier.key.span.error("invalid modifier key"));
-    if (error) return std::unexpected(*error);
+    std::size_t k = 0;
+    while (k < component.keys.size() && !eq_ignore_ascii_case(*modifier.key, component.keys[k].name)) {
+      ++k;
+    }
+    if (k == component.keys.size()) {
+      return std::unexpected(modifier.key.span.error("invalid modifier key"));
+    }
+    const std::expected<std::uint16_t, Error> value = read_value(component.keys[k], modifier.value);
+    if (!value) return std::unexpected(value.error());
+    values[k] = *value;
   }
-  if constexpr (std::is_same_v<C, Ignore>) {
-    if (!component.count) return std::unexpected(name_span.error("missing required modifier"));
+  // Only `ignore` has a key without words, its required count.
+  if (!component.keys.empty() && component.keys[0].words.empty() && !values[0]) {
+    return std::unexpected(name_span.error("missing required modifier"));
   }
-  return component;
-}
-
-// Tries the names in variant order from the `I`th on.
-template <std::size_t I = 0>
-std::expected<Component, Error> lookup(const Spanned<Bytes>& name,
-                                       std::span<const ast::Modifier> modifiers) {
-  if constexpr (I == std::variant_size_v<Component>) {
-    return std::unexpected(name.span.error("invalid component"));
-  } else {
-    using C = std::variant_alternative_t<I, Component>;
-    if (!eq_ignore_ascii_case(*name, Keys<C>::name)) return lookup<I + 1>(name, modifiers);
-    std::expected<C, Error> component = with_modifiers<C>(modifiers, name.span);
-    if (!component) return std::unexpected(component.error());
-    return *component;
-  }
-}
-
-template <typename C, typename Value>
-KeyWords key_words(const Key<C, Value>& key) {
-  if constexpr (std::is_same_v<Value, std::uint16_t>) {
-    return {key.name, {}};
-  } else {
-    return {key.name, ModifierValue<Value>::words};
-  }
-}
-
-template <typename C>
-ComponentWords words_of() {
-  return std::apply(
-      [](const auto&... key) { return ComponentWords{Keys<C>::name, {key_words(key)...}}; },
-      Keys<C>::keys);
+  return component.build(values);
 }
 
 }  // namespace
 
 std::vector<ComponentWords> component_words() {
-  return []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::vector<ComponentWords>{words_of<std::variant_alternative_t<I, Component>>()...};
-  }(std::make_index_sequence<std::variant_size_v<Component>>{});
+  std::vector<ComponentWords> out;
+  out.reserve(std::size(kComponents));
+  for (const ComponentKeys& component : kComponents) {
+    ComponentWords& words = out.emplace_back(ComponentWords{component.name, {}});
+    for (const Key& key : component.keys) words.keys.push_back({key.name, key.words});
+  }
+  return out;
 }
 
 std::expected<Component, Error> component_from_ast(const Spanned<Bytes>& name,
                                                    std::span<const ast::Modifier> modifiers) {
-  return lookup(name, modifiers);
+  for (const ComponentKeys& component : kComponents) {
+    if (eq_ignore_ascii_case(*name, component.name)) {
+      return with_modifiers(component, modifiers, name.span);
+    }
+  }
+  return std::unexpected(name.span.error("invalid component"));
 }
 
 }  // namespace morvel_macros::format_description::format_item

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "src/format_description/ast.hpp"
+#include "src/format_description/bytes.hpp"
+#include "src/format_description/location.hpp"
 #include "src/format_description/format_item/modifier.hpp"
 
 // The seventeen components a description can name. Each structure has one field per modifier

@@ -8,11 +8,11 @@ namespace {
 // What version 1's `[[` stands for.
 constexpr std::uint8_t kOpeningBracket[] = {'['};
 
-std::expected<std::vector<Item>, Error> from_ast(std::vector<ast::Item> items) {
+std::expected<std::vector<Item>, Error> from_ast(const std::vector<ast::Item>& items) {
   std::vector<Item> out;
   out.reserve(items.size());
-  for (ast::Item& item : items) {
-    std::expected<Item, Error> converted = Item::from_ast(std::move(item));
+  for (const ast::Item& item : items) {
+    std::expected<Item, Error> converted = Item::from_ast(item);
     if (!converted) return std::unexpected(converted.error());
     out.push_back(std::move(*converted));
   }
@@ -21,31 +21,31 @@ std::expected<std::vector<Item>, Error> from_ast(std::vector<ast::Item> items) {
 
 }  // namespace
 
-std::expected<Item, Error> Item::from_ast(ast::Item item) {
-  if (auto* literal = std::get_if<ast::Item::Literal>(&item.value)) {
+std::expected<Item, Error> Item::from_ast(const ast::Item& item) {
+  if (const auto* literal = std::get_if<ast::Item::Literal>(&item.value)) {
     return Item{Literal{*literal->value}};
   }
   if (std::holds_alternative<ast::Item::EscapedBracket>(item.value)) {
     return Item{Literal{kOpeningBracket}};
   }
-  if (auto* component = std::get_if<ast::Item::Component>(&item.value)) {
+  if (const auto* component = std::get_if<ast::Item::Component>(&item.value)) {
     std::expected<Component, Error> built =
         component_from_ast(component->name, component->modifiers);
     if (!built) return std::unexpected(built.error());
     return Item{*built};
   }
-  if (auto* optional = std::get_if<ast::Item::Optional>(&item.value)) {
+  if (const auto* optional = std::get_if<ast::Item::Optional>(&item.value)) {
     std::expected<std::vector<Item>, Error> items =
-        format_item::from_ast(std::move(optional->nested_format_description.items));
+        format_item::from_ast(optional->nested_format_description.items);
     if (!items) return std::unexpected(items.error());
     return Item{Optional{std::move(*items)}};
   }
-  auto& first = std::get<ast::Item::First>(item.value);
+  const auto& first = std::get<ast::Item::First>(item.value);
   First converted;
   converted.alternatives.reserve(first.nested_format_descriptions.size());
-  for (ast::NestedFormatDescription& alternative : first.nested_format_descriptions) {
+  for (const ast::NestedFormatDescription& alternative : first.nested_format_descriptions) {
     std::expected<std::vector<Item>, Error> items =
-        format_item::from_ast(std::move(alternative.items));
+        format_item::from_ast(alternative.items);
     if (!items) return std::unexpected(items.error());
     converted.alternatives.push_back(std::move(*items));
   }

@@ -29,7 +29,7 @@ struct Item {
 
   /// Looks up the components of one syntax-tree item and everything nested in it; the first
   /// failing component, in description order, decides the error.
-  static std::expected<Item, Error> from_ast(ast::Item item);
+  static std::expected<Item, Error> from_ast(const ast::Item& item);
 };
 
 /// The items of a lazy sequence of syntax-tree items, each validated as it is pulled; errors
@@ -43,7 +43,7 @@ class Items {
     std::optional<std::expected<ast::Item, Error>> ast_item = ast_items_.next();
     if (!ast_item) return std::nullopt;
     if (!*ast_item) return std::unexpected(ast_item->error());
-    return Item::from_ast(std::move(**ast_item));
+    return Item::from_ast(**ast_item);
   }
 
  private:

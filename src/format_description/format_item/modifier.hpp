@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <expected>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "src/format_description/bytes.hpp"
@@ -139,12 +141,14 @@ struct ModifierValue<YearBase> {
 
 inline constexpr std::string_view kInvalidModifierValue = "invalid modifier value";
 
+/// The position of the word `value` is among `words`, ignoring ASCII case, if it is one.
+std::optional<std::size_t> find_word(Bytes value, std::span<const std::string_view> words);
+
 /// The variant whose word `value` is, or "invalid modifier value" at the value.
 template <typename Value>
 std::expected<Value, Error> from_modifier_value(const Spanned<Bytes>& value) {
-  const auto& words = ModifierValue<Value>::words;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (eq_ignore_ascii_case(*value, words[i])) return static_cast<Value>(i);
+  if (const std::optional<std::size_t> i = find_word(*value, ModifierValue<Value>::words)) {
+    return static_cast<Value>(*i);
   }
   return std::unexpected(value.span.error(kInvalidModifierValue));
 }

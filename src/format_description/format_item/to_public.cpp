@@ -90,13 +90,39 @@ modifier::Year convert(const Year& c) {
           .sign_is_mandatory = bool_or_default(c.sign)};
 }
 
+// The public component of the internal one's `I`th variant.
+template <std::size_t I>
+public_::Component convert(const Component& component) {
+  return {convert(*std::get_if<I>(&component))};
+}
+
+static_assert(std::variant_size_v<Component> == 17, "one case per variant");
+
 }  // namespace
 
 public_::Component to_public(const Component& component) {
-  return std::visit([](const auto& c) { return public_::Component{convert(c)}; }, component);
+  switch (component.index()) {
+    case 0: return convert<0>(component);
+    case 1: return convert<1>(component);
+    case 2: return convert<2>(component);
+    case 3: return convert<3>(component);
+    case 4: return convert<4>(component);
+    case 5: return convert<5>(component);
+    case 6: return convert<6>(component);
+    case 7: return convert<7>(component);
+    case 8: return convert<8>(component);
+    case 9: return convert<9>(component);
+    case 10: return convert<10>(component);
+    case 11: return convert<11>(component);
+    case 12: return convert<12>(component);
+    case 13: return convert<13>(component);
+    case 14: return convert<14>(component);
+    case 15: return convert<15>(component);
+    default: return convert<16>(component);
+  }
 }
 
-public_::OwnedFormatItem to_public(Item item) {
+public_::OwnedFormatItem to_public(const Item& item) {
   using public_::OwnedFormatItem;
   if (const auto* literal = std::get_if<Item::Literal>(&item.value)) {
     return {OwnedFormatItem::Literal{{literal->value.begin(), literal->value.end()}}};
@@ -104,24 +130,24 @@ public_::OwnedFormatItem to_public(Item item) {
   if (const auto* component = std::get_if<Component>(&item.value)) {
     return {to_public(*component)};
   }
-  if (auto* optional = std::get_if<Item::Optional>(&item.value)) {
+  if (const auto* optional = std::get_if<Item::Optional>(&item.value)) {
     return {OwnedFormatItem::Optional{
-        std::make_unique<OwnedFormatItem>(to_public(std::move(optional->items)))}};
+        std::make_unique<OwnedFormatItem>(to_public(optional->items))}};
   }
-  auto& first = std::get<Item::First>(item.value);
+  const auto& first = std::get<Item::First>(item.value);
   OwnedFormatItem::First alternatives;
   alternatives.items.reserve(first.alternatives.size());
-  for (std::vector<Item>& alternative : first.alternatives) {
-    alternatives.items.push_back(to_public(std::move(alternative)));
+  for (const std::vector<Item>& alternative : first.alternatives) {
+    alternatives.items.push_back(to_public(alternative));
   }
   return {std::move(alternatives)};
 }
 
-public_::OwnedFormatItem to_public(std::vector<Item> items) {
-  if (items.size() == 1) return to_public(std::move(items.front()));
+public_::OwnedFormatItem to_public(const std::vector<Item>& items) {
+  if (items.size() == 1) return to_public(items.front());
   public_::OwnedFormatItem::Compound compound;
   compound.items.reserve(items.size());
-  for (Item& item : items) compound.items.push_back(to_public(std::move(item)));
+  for (const Item& item : items) compound.items.push_back(to_public(item));
   return {std::move(compound)};
 }
 

@@ -12,11 +12,11 @@
 namespace morvel_macros::format_description::format_item {
 
 /// One item into one public item.
-public_::OwnedFormatItem to_public(Item item);
+public_::OwnedFormatItem to_public(const Item& item);
 
 /// A sequence into one public item: its one item itself, else (none, or two or more) a
 /// compound of them.
-public_::OwnedFormatItem to_public(std::vector<Item> items);
+public_::OwnedFormatItem to_public(const std::vector<Item>& items);
 
 /// Throws `InternalError` for an ignore component without a count, which validated
 /// components never are.

@@ -1,7 +1,9 @@
 #include "src/format_description/public/modifier.hpp"
 
+#include <algorithm>
 #include <array>
-#include <tuple>
+#include <initializer_list>
+#include <span>
 #include <utility>
 
 namespace morvel_macros::format_description::public_::modifier {
@@ -59,153 +61,75 @@ struct EnumNames<UnixTimestampPrecision> {
                                                                "Microsecond", "Nanosecond"};
 };
 
-template <typename E>
-void append_enum(E value, TokenStream& out) {
-  push_ident(out, EnumNames<E>::name);
+// `Padding::Space`
+void push_enum(TokenStream& out, std::string_view name, std::string_view variant) {
+  push_ident(out, name);
   push_path_separator(out);
-  push_ident(out, EnumNames<E>::variants[std::to_underlying(value)]);
+  push_ident(out, variant);
 }
 
-/// A field of struct `S`: its name and where it is.
-template <typename S, typename Value>
+template <typename E>
+void append_enum(E value, TokenStream& out) {
+  push_enum(out, EnumNames<E>::name, EnumNames<E>::variants[std::to_underlying(value)]);
+}
+
+/// One field of a struct: its name, whether it differs from its default, and how its value
+/// is written.
 struct Field {
   std::string_view name;
-  Value S::*member;
+  bool differs;
+  /// The enum's name and variant names; none for a boolean.
+  std::string_view enum_name;
+  std::span<const std::string_view> variants;
+  /// The variant's number, or the boolean.
+  std::uint8_t value;
 };
 
-/// The fields of a struct in declared order.
-template <typename S>
-struct Fields;
+template <typename E>
+Field field(std::string_view name, E value, E default_value) {
+  return {name, value != default_value, EnumNames<E>::name, EnumNames<E>::variants,
+          static_cast<std::uint8_t>(std::to_underlying(value))};
+}
 
-template <>
-struct Fields<Day> {
-  static constexpr std::tuple fields{Field<Day, Padding>{"padding", &Day::padding}};
-};
-template <>
-struct Fields<Month> {
-  static constexpr std::tuple fields{Field<Month, Padding>{"padding", &Month::padding},
-                                     Field<Month, MonthRepr>{"repr", &Month::repr},
-                                     Field<Month, bool>{"case_sensitive", &Month::case_sensitive}};
-};
-template <>
-struct Fields<Ordinal> {
-  static constexpr std::tuple fields{Field<Ordinal, Padding>{"padding", &Ordinal::padding}};
-};
-template <>
-struct Fields<Weekday> {
-  static constexpr std::tuple fields{
-      Field<Weekday, WeekdayRepr>{"repr", &Weekday::repr},
-      Field<Weekday, bool>{"one_indexed", &Weekday::one_indexed},
-      Field<Weekday, bool>{"case_sensitive", &Weekday::case_sensitive}};
-};
-template <>
-struct Fields<WeekNumber> {
-  static constexpr std::tuple fields{Field<WeekNumber, Padding>{"padding", &WeekNumber::padding},
-                                     Field<WeekNumber, WeekNumberRepr>{"repr", &WeekNumber::repr}};
-};
-template <>
-struct Fields<Year> {
-  static constexpr std::tuple fields{
-      Field<Year, Padding>{"padding", &Year::padding}, Field<Year, YearRepr>{"repr", &Year::repr},
-      Field<Year, YearRange>{"range", &Year::range},
-      Field<Year, bool>{"iso_week_based", &Year::iso_week_based},
-      Field<Year, bool>{"sign_is_mandatory", &Year::sign_is_mandatory}};
-};
-template <>
-struct Fields<Hour> {
-  static constexpr std::tuple fields{
-      Field<Hour, Padding>{"padding", &Hour::padding},
-      Field<Hour, bool>{"is_12_hour_clock", &Hour::is_12_hour_clock}};
-};
-template <>
-struct Fields<Minute> {
-  static constexpr std::tuple fields{Field<Minute, Padding>{"padding", &Minute::padding}};
-};
-template <>
-struct Fields<Period> {
-  static constexpr std::tuple fields{
-      Field<Period, bool>{"is_uppercase", &Period::is_uppercase},
-      Field<Period, bool>{"case_sensitive", &Period::case_sensitive}};
-};
-template <>
-struct Fields<Second> {
-  static constexpr std::tuple fields{Field<Second, Padding>{"padding", &Second::padding}};
-};
-template <>
-struct Fields<Subsecond> {
-  static constexpr std::tuple fields{
-      Field<Subsecond, SubsecondDigits>{"digits", &Subsecond::digits}};
-};
-template <>
-struct Fields<OffsetHour> {
-  static constexpr std::tuple fields{
-      Field<OffsetHour, bool>{"sign_is_mandatory", &OffsetHour::sign_is_mandatory},
-      Field<OffsetHour, Padding>{"padding", &OffsetHour::padding}};
-};
-template <>
-struct Fields<OffsetMinute> {
-  static constexpr std::tuple fields{
-      Field<OffsetMinute, Padding>{"padding", &OffsetMinute::padding}};
-};
-template <>
-struct Fields<OffsetSecond> {
-  static constexpr std::tuple fields{
-      Field<OffsetSecond, Padding>{"padding", &OffsetSecond::padding}};
-};
-template <>
-struct Fields<UnixTimestamp> {
-  static constexpr std::tuple fields{
-      Field<UnixTimestamp, UnixTimestampPrecision>{"precision", &UnixTimestamp::precision},
-      Field<UnixTimestamp, bool>{"sign_is_mandatory", &UnixTimestamp::sign_is_mandatory}};
-};
-template <>
-struct Fields<End> {
-  static constexpr std::tuple<> fields{};
-};
+Field field(std::string_view name, bool value, bool default_value) {
+  return {name, value != default_value, {}, {}, value};
+}
 
 // `X::default()`
 void push_default_call(TokenStream& out, std::string_view name) {
   push_ident(out, name);
   push_path_separator(out);
   push_ident(out, "default");
-  push_group(out, Delimiter::Parenthesis, [](TokenStream&) {});
+  out.push(Group(Delimiter::Parenthesis, TokenStream()));
 }
 
-// `value.field = v;` when the field differs from its default.
-template <typename S, typename Value>
-void push_assignment(const S& value, const S& defaults, const Field<S, Value>& field,
-                     TokenStream& out) {
-  if (value.*field.member == defaults.*field.member) return;
-  push_ident(out, "value");
-  push_punct(out, '.');
-  push_ident(out, field.name);
-  push_punct(out, '=');
-  append_to(value.*field.member, out);
-  push_punct(out, ';');
-}
-
-template <typename S>
-TokenTree struct_tree(const S& value) {
-  const S defaults{};
-  const bool all_default = std::apply(
-      [&](const auto&... field) {
-        return ((value.*field.member == defaults.*field.member) && ...);
-      },
-      Fields<S>::fields);
+// `X::default()` in invisible delimiters when no field differs from its default, else
+// `{ let mut value = X::default(); value.field = v; ... value }`.
+TokenTree struct_tree(std::string_view name, std::initializer_list<Field> fields) {
   TokenStream contents;
-  if (all_default) {
-    push_default_call(contents, S::name);
+  if (std::ranges::none_of(fields, &Field::differs)) {
+    push_default_call(contents, name);
     return Group(Delimiter::None, std::move(contents));
   }
   push_ident(contents, "let");
   push_ident(contents, "mut");
   push_ident(contents, "value");
   push_punct(contents, '=');
-  push_default_call(contents, S::name);
+  push_default_call(contents, name);
   push_punct(contents, ';');
-  std::apply(
-      [&](const auto&... field) { (push_assignment(value, defaults, field, contents), ...); },
-      Fields<S>::fields);
+  for (const Field& field : fields) {
+    if (!field.differs) continue;
+    push_ident(contents, "value");
+    push_punct(contents, '.');
+    push_ident(contents, field.name);
+    push_punct(contents, '=');
+    if (field.variants.empty()) {
+      append_to(field.value != 0, contents);
+    } else {
+      push_enum(contents, field.enum_name, field.variants[field.value]);
+    }
+    push_punct(contents, ';');
+  }
   push_ident(contents, "value");
   return Group(Delimiter::Brace, std::move(contents));
 }
@@ -221,22 +145,85 @@ void append_to(YearRange value, TokenStream& out) { append_enum(value, out); }
 void append_to(SubsecondDigits value, TokenStream& out) { append_enum(value, out); }
 void append_to(UnixTimestampPrecision value, TokenStream& out) { append_enum(value, out); }
 
-TokenTree into_token_tree(Day value) { return struct_tree(value); }
-TokenTree into_token_tree(Month value) { return struct_tree(value); }
-TokenTree into_token_tree(Ordinal value) { return struct_tree(value); }
-TokenTree into_token_tree(Weekday value) { return struct_tree(value); }
-TokenTree into_token_tree(WeekNumber value) { return struct_tree(value); }
-TokenTree into_token_tree(Year value) { return struct_tree(value); }
-TokenTree into_token_tree(Hour value) { return struct_tree(value); }
-TokenTree into_token_tree(Minute value) { return struct_tree(value); }
-TokenTree into_token_tree(Period value) { return struct_tree(value); }
-TokenTree into_token_tree(Second value) { return struct_tree(value); }
-TokenTree into_token_tree(Subsecond value) { return struct_tree(value); }
-TokenTree into_token_tree(OffsetHour value) { return struct_tree(value); }
-TokenTree into_token_tree(OffsetMinute value) { return struct_tree(value); }
-TokenTree into_token_tree(OffsetSecond value) { return struct_tree(value); }
-TokenTree into_token_tree(UnixTimestamp value) { return struct_tree(value); }
-TokenTree into_token_tree(End value) { return struct_tree(value); }
+TokenTree into_token_tree(Day value) {
+  const Day d;
+  return struct_tree(Day::name, {field("padding", value.padding, d.padding)});
+}
+TokenTree into_token_tree(Month value) {
+  const Month d;
+  return struct_tree(Month::name, {field("padding", value.padding, d.padding),
+                                   field("repr", value.repr, d.repr),
+                                   field("case_sensitive", value.case_sensitive, d.case_sensitive)});
+}
+TokenTree into_token_tree(Ordinal value) {
+  const Ordinal d;
+  return struct_tree(Ordinal::name, {field("padding", value.padding, d.padding)});
+}
+TokenTree into_token_tree(Weekday value) {
+  const Weekday d;
+  return struct_tree(Weekday::name,
+                     {field("repr", value.repr, d.repr),
+                      field("one_indexed", value.one_indexed, d.one_indexed),
+                      field("case_sensitive", value.case_sensitive, d.case_sensitive)});
+}
+TokenTree into_token_tree(WeekNumber value) {
+  const WeekNumber d;
+  return struct_tree(WeekNumber::name, {field("padding", value.padding, d.padding),
+                                        field("repr", value.repr, d.repr)});
+}
+TokenTree into_token_tree(Year value) {
+  const Year d;
+  return struct_tree(Year::name,
+                     {field("padding", value.padding, d.padding), field("repr", value.repr, d.repr),
+                      field("range", value.range, d.range),
+                      field("iso_week_based", value.iso_week_based, d.iso_week_based),
+                      field("sign_is_mandatory", value.sign_is_mandatory, d.sign_is_mandatory)});
+}
+TokenTree into_token_tree(Hour value) {
+  const Hour d;
+  return struct_tree(Hour::name,
+                     {field("padding", value.padding, d.padding),
+                      field("is_12_hour_clock", value.is_12_hour_clock, d.is_12_hour_clock)});
+}
+TokenTree into_token_tree(Minute value) {
+  const Minute d;
+  return struct_tree(Minute::name, {field("padding", value.padding, d.padding)});
+}
+TokenTree into_token_tree(Period value) {
+  const Period d;
+  return struct_tree(Period::name,
+                     {field("is_uppercase", value.is_uppercase, d.is_uppercase),
+                      field("case_sensitive", value.case_sensitive, d.case_sensitive)});
+}
+TokenTree into_token_tree(Second value) {
+  const Second d;
+  return struct_tree(Second::name, {field("padding", value.padding, d.padding)});
+}
+TokenTree into_token_tree(Subsecond value) {
+  const Subsecond d;
+  return struct_tree(Subsecond::name, {field("digits", value.digits, d.digits)});
+}
+TokenTree into_token_tree(OffsetHour value) {
+  const OffsetHour d;
+  return struct_tree(OffsetHour::name,
+                     {field("sign_is_mandatory", value.sign_is_mandatory, d.sign_is_mandatory),
+                      field("padding", value.padding, d.padding)});
+}
+TokenTree into_token_tree(OffsetMinute value) {
+  const OffsetMinute d;
+  return struct_tree(OffsetMinute::name, {field("padding", value.padding, d.padding)});
+}
+TokenTree into_token_tree(OffsetSecond value) {
+  const OffsetSecond d;
+  return struct_tree(OffsetSecond::name, {field("padding", value.padding, d.padding)});
+}
+TokenTree into_token_tree(UnixTimestamp value) {
+  const UnixTimestamp d;
+  return struct_tree(UnixTimestamp::name,
+                     {field("precision", value.precision, d.precision),
+                      field("sign_is_mandatory", value.sign_is_mandatory, d.sign_is_mandatory)});
+}
+TokenTree into_token_tree(End) { return struct_tree(End::name, {}); }
 
 TokenTree into_token_tree(Ignore value) {
   TokenStream contents;

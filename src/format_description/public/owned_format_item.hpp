@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -10,11 +13,28 @@
 
 namespace morvel_macros::format_description::public_ {
 
+/// Bytes a literal item owns. A string holds them because it keeps short ones inside itself:
+/// most literals of a description then need no heap block of their own.
+class LiteralBytes {
+ public:
+  LiteralBytes() = default;
+  template <typename Iterator>
+  LiteralBytes(Iterator first, Iterator last) : text_(first, last) {}
+
+  const std::uint8_t* begin() const { return reinterpret_cast<const std::uint8_t*>(text_.data()); }
+  const std::uint8_t* end() const { return begin() + text_.size(); }
+  std::size_t size() const { return text_.size(); }
+  operator std::span<const std::uint8_t>() const { return {begin(), text_.size()}; }
+
+ private:
+  std::string text_;
+};
+
 /// The runtime library's format item, owning everything it holds.
 struct OwnedFormatItem {
   /// Bytes to be written as they are; any bytes, not necessarily UTF-8.
   struct Literal {
-    std::vector<std::uint8_t> bytes;
+    LiteralBytes bytes;
   };
   /// Items one after another.
   struct Compound {
