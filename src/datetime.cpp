@@ -45,7 +45,7 @@ void append_to(DateRede value, TokenStream& out) {
   push_arguments(out, value.date, value.rede);
   if (value.offset) {
     push_punct(out, '.');
-    push_ident(out, "assume_offset");
+    push_static_ident(out, "assume_offset");
     push_group(out, Delimiter::Parenthesis,
                [&](TokenStream& args) { append_to(*value.offset, args); });
   }

@@ -25,7 +25,7 @@ TokenStream expand_literal(TokenStream input, Result<Value> (*parse)(TokenCursor
     return Error(UnexpectedToken{*leftover}).to_compile_error();
   }
   TokenStream out;
-  push_ident(out, "const");
+  push_static_ident(out, "const");
   push_group(out, Delimiter::Brace,
              [&](TokenStream& block) { append_to(std::move(*value), block); });
   return out;

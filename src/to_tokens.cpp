@@ -26,6 +26,10 @@ void push_ident(TokenStream& out, std::string_view text) {
   out.push(Ident(text, Span::mixed_site()));
 }
 
+void push_static_ident(TokenStream& out, StaticText text) {
+  out.push(Ident::from_static(text, Span::mixed_site()));
+}
+
 void push_punct(TokenStream& out, char ch) { out.push(Punct(ch, Spacing::Alone)); }
 
 void push_path_separator(TokenStream& out) {
@@ -36,7 +40,7 @@ void push_path_separator(TokenStream& out) {
 void push_path(TokenStream& out, std::initializer_list<StaticText> segments) {
   for (StaticText segment : segments) {
     push_path_separator(out);
-    out.push(Ident::from_static(segment, Span::mixed_site()));
+    push_static_ident(out, segment);
   }
 }
 

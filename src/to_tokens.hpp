@@ -57,6 +57,8 @@ TokenStream into_token_stream(T value) {
 
 /// An identifier or keyword.
 void push_ident(TokenStream& out, std::string_view text);
+/// An identifier or keyword spelled by static text, which the tree refers to.
+void push_static_ident(TokenStream& out, StaticText text);
 /// One punctuation character, `Alone`.
 void push_punct(TokenStream& out, char ch);
 /// `::`: a `Joint` colon and an `Alone` one.
@@ -84,7 +86,7 @@ void push_arguments(TokenStream& out, Args... args) {
 template <ToTokenStream... Args>
 void push_unsafe_call(TokenStream& out, std::initializer_list<StaticText> path,
                       Args... args) {
-  push_ident(out, "unsafe");
+  push_static_ident(out, "unsafe");
   push_group(out, Delimiter::Brace, [&](TokenStream& body) {
     body.reserve(3 * path.size() + 1);
     push_path(body, path);

@@ -138,9 +138,9 @@ class Writer {
   void write(const Group& group) {
     const auto delimiter = static_cast<std::uint8_t>(group.delimiter());
     if (const std::string* host_text = group.host_text()) {
-      text(tag(room(kMaxTag + kMaxLength + host_text->size()), kGroup | delimiter | kWithText,
-               group.span()),
-           *host_text);
+      utf8_text(tag(room(kMaxTag + kMaxLength + host_text->size()),
+                    kGroup | delimiter | kWithText, group.span()),
+                *host_text);
     } else {
       tag(room(kMaxTag), kGroup | delimiter, group.span());
     }
@@ -149,7 +149,12 @@ class Writer {
 
   void write(const Ident& ident) {
     const std::string_view text = ident.text();
-    this->text(tag(room(kMaxTag + kMaxLength + text.size()), kIdent, ident.span()), text);
+    std::uint8_t* at = tag(room(kMaxTag + kMaxLength + text.size()), kIdent, ident.span());
+    if (ident.has_static_text()) {
+      this->text(at, text);
+    } else {
+      utf8_text(at, text);
+    }
   }
 
   void write(const Punct& punct) {
@@ -165,7 +170,9 @@ class Writer {
     switch (literal.form()) {
       case Literal::Form::Integer:
         if (const auto number = short_decimal(text)) return integer(*number, literal.span());
-        break;
+        // Decimal digits, ASCII.
+        return this->text(tag(room(kMaxTag + kMaxLength + text.size()), kLiteral, literal.span()),
+                          text);
       case Literal::Form::String:
         return value(kString, string::parse_lit_str_cooked(text.substr(1)), literal.span());
       case Literal::Form::ByteString:
@@ -181,12 +188,17 @@ class Writer {
     } else if (const auto bytes = canonical_byte_string(text)) {
       value(kByteString, *bytes, literal.span());
     } else {
-      this->text(tag(room(kMaxTag + kMaxLength + text.size()), kLiteral, literal.span()), text);
+      utf8_text(tag(room(kMaxTag + kMaxLength + text.size()), kLiteral, literal.span()), text);
     }
   }
 
   void value(std::uint8_t kind, const string::Bytes& value, Span span) {
-    text(tag(room(kMaxTag + kMaxLength + value.size()), kind, span), as_chars(value));
+    std::uint8_t* at = tag(room(kMaxTag + kMaxLength + value.size()), kind, span);
+    if (kind == kByteString) {
+      text(at, as_chars(value));
+    } else {
+      utf8_text(at, as_chars(value));
+    }
   }
 
   // In the fewest bytes that hold it.
@@ -241,6 +253,15 @@ class Writer {
     put_u32(at + 1, static_cast<std::uint32_t>(n));
     size_ += 5;
     return at + 5;
+  }
+
+  // Every text but a byte string's must be UTF-8: the bridge makes Rust strings of them without
+  // checking again.
+  void utf8_text(std::uint8_t* at, std::string_view text) {
+    if (proc_macro::detail::find_invalid_utf8(text)) {
+      throw InternalError("the core made a token text that is not UTF-8");
+    }
+    this->text(at, text);
   }
 
   // text := length, length bytes

@@ -60,7 +60,9 @@ struct Encoding {
   std::size_t size = 0;
 };
 
-/// The encoding of `stream`. Throws `InternalError` for a text longer than a u32 can count.
+/// The encoding of `stream`. Every text in it but a byte string's is valid UTF-8, which the
+/// bridge relies on. Throws `InternalError` for a text that is not, or one longer than a u32
+/// can count.
 Encoding encode_owned(const proc_macro::TokenStream& stream);
 /// The same, as a vector.
 std::vector<std::uint8_t> encode(const proc_macro::TokenStream& stream);

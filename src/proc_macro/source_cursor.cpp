@@ -58,6 +58,11 @@ bool SourceCursor::eat(char32_t ch) {
 std::optional<std::size_t> find_invalid_utf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
+    // Token texts are mostly ASCII, which needs no more than this test.
+    if (byte_at(text, i) < 0x80) {
+      ++i;
+      continue;
+    }
     const std::uint8_t lead = byte_at(text, i);
     const std::size_t length = sequence_length(lead);
     if (length == 0 || i + length > text.size()) return i;

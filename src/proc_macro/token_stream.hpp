@@ -107,6 +107,8 @@ class Ident {
   static Ident from_static(StaticText text, Span span) { return Ident(TokenText::from_static(text), span); }
 
   std::string_view text() const { return text_.view(); }
+  /// Whether the text is a `StaticText`, and so known to be ASCII.
+  bool has_static_text() const { return text_.is_static(); }
   Span span() const { return span_; }
   void set_span(Span span) { span_ = span; }
 

@@ -6,12 +6,18 @@
 
 namespace morvel_macros::proc_macro {
 
-/// Text with static storage duration, checked while compiling: only a string literal or
-/// another constant can make one. A token can refer to it instead of copying it.
+/// ASCII text with static storage duration, both checked while compiling: only a string
+/// literal or another constant can make one. A token can refer to it instead of copying it,
+/// and an encoder need not check that it is UTF-8.
 class StaticText {
  public:
-  consteval StaticText(const char* text) : text_(text) {}
-  consteval StaticText(std::string_view text) : text_(text) {}
+  consteval StaticText(const char* text) : StaticText(std::string_view(text)) {}
+  consteval StaticText(std::string_view text) : text_(text) {
+    for (const char c : text) {
+      // Not a constant expression, so a non-ASCII text does not compile.
+      if (static_cast<unsigned char>(c) >= 0x80) throw "static token text must be ASCII";
+    }
+  }
 
   constexpr std::string_view view() const { return text_; }
 
@@ -52,6 +58,8 @@ class TokenText {
   std::string_view view() const noexcept {
     return {storage_ == Storage::Inline ? data_.in_place : data_.external, size_};
   }
+  /// Whether the text is a `StaticText`, and so ASCII.
+  bool is_static() const noexcept { return storage_ == Storage::Static; }
 
  private:
   static constexpr std::size_t kInlineCapacity = 24;

@@ -147,6 +147,48 @@ TEST(TokenEncoding, EncodesLiteralsAsValuesOnlyWhenTheirTextIsCanonical) {
   row(long_text, cat({{7}, text(long_text)}));
 }
 
+// The literals the core makes travel as the values they were made from, whatever their size.
+TEST(TokenEncoding, EncodesTheCoresLiteralsAsTheirValues) {
+  using proc_macro::Literal;
+  auto row = [](const Literal& literal, const Bytes& tree) {
+    SCOPED_TRACE(literal.text());
+    const Bytes encoded = encode(TokenStream({literal}));
+    EXPECT_EQ(encoded, cat({n(1), tree}));
+    auto decoded = decode(encoded);
+    ASSERT_TRUE(decoded) << decoded.error().reason;
+    EXPECT_EQ(describe(*decoded), "literal:" + std::string(literal.text()) + "@call");
+  };
+  row(Literal::u8_unsuffixed(0), {10, 0});
+  row(Literal::i8_unsuffixed(-128), {10, 0x80});
+  row(Literal::i32_unsuffixed(-2147483647 - 1), cat({{12}, u32(0x80000000)}));
+  row(Literal::u32_unsuffixed(4294967295), cat({{13}, u32(0xFFFFFFFF), u32(0)}));
+  row(Literal::usize_unsuffixed(999999999999999999), cat({{13}, u32(0xA763FFFF), u32(0x0DE0B6B3)}));
+  // Past what an i64 holds: as its text.
+  row(Literal::usize_unsuffixed(18446744073709551615u),
+      cat({{7}, text("18446744073709551615")}));
+  row(Literal::string("a\"\n\u00e9"), cat({{8}, text("a\"\n\u00e9")}));
+  row(Literal::byte_string(Bytes{0, 0x41, 0xFF}), cat({{9}, text(std::string("\0A\xFF", 3))}));
+}
+
+// The bridge makes Rust strings of the texts without checking them again.
+TEST(TokenEncoding, RefusesToEncodeATextThatIsNotUtf8) {
+  using proc_macro::Ident;
+  using proc_macro::Literal;
+  for (const TokenStream& stream :
+       {TokenStream({Ident("a\xFF", Span::call_site())}),
+        TokenStream({Literal("\"\xC0\x80\"", Span::call_site())}),
+        TokenStream({Literal::string("\xED\xA0\x80")})}) {
+    try {
+      encode(stream);
+      ADD_FAILURE() << "encoded " << describe(stream);
+    } catch (const InternalError& error) {
+      EXPECT_EQ(error.text(), "the core made a token text that is not UTF-8");
+    }
+  }
+  // Byte strings carry bytes.
+  EXPECT_NO_THROW(encode(TokenStream({Literal::byte_string(Bytes{0xFF})})));
+}
+
 TEST(TokenEncoding, RejectsEveryTruncatedBuffer) {
   for (std::size_t length = 0; length < kFixture.size(); ++length) {
     SCOPED_TRACE(length);
