@@ -167,7 +167,7 @@ impl Drop for Output {
 // bounds-checked.
 fn expand(macro_index: u32, input: TokenStream) -> TokenStream {
     let mut encoder = Encoder {
-        bytes: Box::new([0; 256]),
+        bytes: Box::new([0; 64]),
         at: 0,
         spans: Spans { first: [None; FIRST_SPANS], rest: Vec::new(), len: 0 },
     };
@@ -313,7 +313,7 @@ impl Encoder {
 }
 
 // Inputs of up to this many trees keep their spans in place, without an allocation.
-const FIRST_SPANS: usize = 64;
+const FIRST_SPANS: usize = 32;
 
 /// The table of input spans, in the order the encoder met their trees.
 struct Spans {
