@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -15,16 +16,19 @@ inline std::uint8_t to_ascii_lower(std::uint8_t b) {
 }
 
 /// Whether `bytes` are exactly `text`.
-bool equals(Bytes bytes, std::string_view text);
+inline bool equals(Bytes bytes, std::string_view text) {
+  return bytes.size() == text.size() &&
+         (text.empty() || std::memcmp(bytes.data(), text.data(), text.size()) == 0);
+}
 
 /// Whether `bytes` are `text` when ASCII letters are compared without case; every other byte
 /// must be equal.
 inline bool eq_ignore_ascii_case(Bytes bytes, std::string_view text) {
   if (bytes.size() != text.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (to_ascii_lower(bytes[i]) != to_ascii_lower(static_cast<std::uint8_t>(text[i]))) {
-      return false;
-    }
+    const std::uint8_t b = bytes[i];
+    const auto c = static_cast<std::uint8_t>(text[i]);
+    if (b != c && to_ascii_lower(b) != to_ascii_lower(c)) return false;
   }
   return true;
 }

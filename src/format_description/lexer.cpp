@@ -10,6 +10,15 @@ bool is_whitespace(std::uint8_t b) {
   return b == ' ' || b == '\t' || b == '\n' || b == '\f' || b == '\r';
 }
 
+// Where the literal text from `from` on ends: at the next `[` or `escape`, else at the end.
+// Version 1 has no escape character and passes `[` for it.
+std::size_t literal_end(Bytes bytes, std::size_t from, std::uint8_t escape) {
+  const std::uint8_t* p = bytes.data() + from;
+  const std::uint8_t* const end = bytes.data() + bytes.size();
+  while (p != end && *p != '[' && *p != escape) ++p;
+  return static_cast<std::size_t>(p - bytes.data());
+}
+
 }  // namespace
 
 namespace detail {
@@ -43,11 +52,11 @@ std::optional<Element> Lexer::next() {
     return Token{Token::Bracket{BracketKind::Closing, here}};
   }
 
-  std::size_t n = 1;
   if (depth_ > 0) {
     // A component part: a run of whitespace or of anything else, up to the next bracket or
     // backslash (in version 1 the backslash then begins the next part).
     const bool whitespace = is_whitespace(b);
+    std::size_t n = 1;
     while (next_ + n < bytes_.size()) {
       const std::uint8_t following = bytes_[next_ + n];
       if (following == '[' || following == '\\' || following == ']' ||
@@ -62,12 +71,8 @@ std::optional<Element> Lexer::next() {
   }
   // A literal runs up to the next opening bracket or, in version 2, backslash; a `]` with no
   // bracket open is literal text.
-  while (next_ + n < bytes_.size()) {
-    const std::uint8_t following = bytes_[next_ + n];
-    if (following == '[' || (version_ == 2 && following == '\\')) break;
-    ++n;
-  }
-  return Token{Token::Literal{take(n)}};
+  const std::uint8_t escape = version_ == 2 ? '\\' : '[';
+  return Token{Token::Literal{take(literal_end(bytes_, next_ + 1, escape) - next_)}};
 }
 
 Element Lexer::opening_bracket() {
@@ -127,12 +132,14 @@ std::size_t count_top_level_items(int version, Bytes bytes) {
     } else if (b == escape) {
       i += 2;
     } else if (depth == 0) {
+      i = literal_end(bytes, i + 1, escape);
+    } else if (b == ']') {
+      --depth;
+      ++i;
+    } else {
       do {
         ++i;
-      } while (i < bytes.size() && bytes[i] != '[' && bytes[i] != escape);
-    } else {
-      if (b == ']') --depth;
-      ++i;
+      } while (i < bytes.size() && bytes[i] != '[' && bytes[i] != ']' && bytes[i] != escape);
     }
   }
   return count;

@@ -125,7 +125,7 @@ public_::Component to_public(const Component& component) {
 public_::OwnedFormatItem to_public(const Item& item) {
   using public_::OwnedFormatItem;
   if (const auto* literal = std::get_if<Item::Literal>(&item.value)) {
-    return {OwnedFormatItem::Literal{{literal->value.begin(), literal->value.end()}}};
+    return {OwnedFormatItem::Literal{public_::LiteralBytes(literal->value)}};
   }
   if (const auto* component = std::get_if<Component>(&item.value)) {
     return {to_public(*component)};
