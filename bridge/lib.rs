@@ -421,23 +421,16 @@ impl<'a> Decoder<'a> {
     #[inline(always)]
     fn tree(&mut self) -> TokenTree {
         let tag = self.byte();
+        // Punctuation at the call site, the commonest tree of an expansion, first.
+        if tag == PUNCT_ALONE {
+            return TokenTree::Punct(Punct::new(self.byte() as char, Spacing::Alone));
+        }
+        if tag == PUNCT_JOINT {
+            return TokenTree::Punct(Punct::new(self.byte() as char, Spacing::Joint));
+        }
         let class = tag & SPAN_CLASS;
         let span = self.span(class);
         let kind = tag & KIND;
-        if kind == PUNCT_ALONE {
-            let mut punct = Punct::new(self.byte() as char, Spacing::Alone);
-            if class != CALL_SITE {
-                punct.set_span(span);
-            }
-            return TokenTree::Punct(punct);
-        }
-        if kind == PUNCT_JOINT {
-            let mut punct = Punct::new(self.byte() as char, Spacing::Joint);
-            if class != CALL_SITE {
-                punct.set_span(span);
-            }
-            return TokenTree::Punct(punct);
-        }
         if kind == IDENT {
             let text = self.text();
             let bytes = text.as_bytes();
@@ -463,6 +456,12 @@ impl<'a> Decoder<'a> {
                 group.set_span(span);
             }
             return TokenTree::Group(group);
+        }
+        if kind == PUNCT_ALONE || kind == PUNCT_JOINT {
+            let spacing = if kind == PUNCT_ALONE { Spacing::Alone } else { Spacing::Joint };
+            let mut punct = Punct::new(self.byte() as char, spacing);
+            punct.set_span(span);
+            return TokenTree::Punct(punct);
         }
         let mut literal = match kind {
             INTEGER_1 => Literal::i64_unsuffixed(self.byte() as i8 as i64),
