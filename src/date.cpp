@@ -102,9 +102,4 @@ Result<Date> Date::parse(TokenCursor& cursor) {
   return Date{date->year, date->ordinal};
 }
 
-void append_to(Date date, TokenStream& out) {
-  push_unsafe_call(out, {"morvel", "Date", "__from_ordinal_date_unchecked"}, date.year,
-                   date.ordinal);
-}
-
 }  // namespace morvel_macros

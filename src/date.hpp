@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "src/error.hpp"
+#include "src/to_tokens.hpp"
 #include "src/token_cursor.hpp"
 
 namespace morvel_macros {
@@ -19,6 +20,10 @@ struct Date {
 };
 
 /// `unsafe { ::morvel::Date::__from_ordinal_date_unchecked(year, ordinal,) }`
-void append_to(Date date, TokenStream& out);
+template <TokenSink Out>
+void append_to(Date date, Out& out) {
+  push_unsafe_call(out, {"morvel", "Date", "__from_ordinal_date_unchecked"}, date.year,
+                   date.ordinal);
+}
 
 }  // namespace morvel_macros

@@ -40,15 +40,4 @@ Result<DateRede> DateRede::parse(TokenCursor& cursor) {
   return DateRede{*date, *rede, offset};
 }
 
-void append_to(DateRede value, TokenStream& out) {
-  push_path(out, {"morvel", "PrimitiveDateRede", "new"});
-  push_arguments(out, value.date, value.rede);
-  if (value.offset) {
-    push_punct(out, '.');
-    push_static_ident(out, "assume_offset");
-    push_group(out, Delimiter::Parenthesis,
-               [&](TokenStream& args) { append_to(*value.offset, args); });
-  }
-}
-
 }  // namespace morvel_macros

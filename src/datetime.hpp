@@ -22,7 +22,16 @@ struct DateRede {
 
 /// `::morvel::PrimitiveDateRede::new(date, rede,)`, followed by `.assume_offset(offset)`
 /// when there is an offset.
-void append_to(DateRede value, TokenStream& out);
+template <TokenSink Out>
+void append_to(DateRede value, Out& out) {
+  push_path(out, {"morvel", "PrimitiveDateRede", "new"});
+  push_arguments(out, value.date, value.rede);
+  if (value.offset) {
+    push_punct(out, '.');
+    push_static_ident(out, "assume_offset");
+    push_group(out, Delimiter::Parenthesis, [&](auto& args) { append_to(*value.offset, args); });
+  }
+}
 
 /// Fails with "unexpected token" at the next tree, if there is one.
 Result<void> expect_end(const TokenCursor& cursor);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "src/abi/token_encoder.hpp"
 #include "src/date.hpp"
 #include "src/datetime.hpp"
 #include "src/error.hpp"
@@ -16,41 +17,60 @@ namespace {
 
 // The frame every literal macro shares: parse, insist that nothing follows, and wrap the
 // value's expression in an inline constant block.
-template <typename Value>
-TokenStream expand_literal(TokenStream input, Result<Value> (*parse)(TokenCursor&)) {
+template <typename Value, TokenSink Out>
+void expand_literal(TokenStream input, Result<Value> (*parse)(TokenCursor&), Out& out) {
   TokenCursor cursor(std::move(input));
   Result<Value> value = parse(cursor);
-  if (!value) return value.error().to_compile_error();
+  if (!value) return out.extend(value.error().to_compile_error());
   if (const TokenTree* leftover = cursor.peek()) {
-    return Error(UnexpectedToken{*leftover}).to_compile_error();
+    return out.extend(Error(UnexpectedToken{*leftover}).to_compile_error());
   }
-  TokenStream out;
   push_static_ident(out, "const");
-  push_group(out, Delimiter::Brace,
-             [&](TokenStream& block) { append_to(std::move(*value), block); });
+  push_group(out, Delimiter::Brace, [&](auto& block) { append_to(std::move(*value), block); });
+}
+
+// A literal macro as a token stream, and written straight into the bridge's encoding.
+template <typename Value, Result<Value> (*parse)(TokenCursor&)>
+TokenStream literal_stream(TokenStream input) {
+  TokenStream out;
+  expand_literal(std::move(input), parse, out);
   return out;
+}
+
+template <typename Value, Result<Value> (*parse)(TokenCursor&)>
+void literal_encoding(TokenStream input, abi::TokenEncoder& out) {
+  expand_literal(std::move(input), parse, out);
+}
+
+// A macro that builds its expansion as a token stream, which is then encoded.
+template <TokenStream (*expand)(TokenStream)>
+void stream_encoding(TokenStream input, abi::TokenEncoder& out) {
+  out.extend(expand(std::move(input)));
 }
 
 }  // namespace
 
-TokenStream date(TokenStream input) { return expand_literal(std::move(input), Date::parse); }
+TokenStream date(TokenStream input) { return literal_stream<Date, Date::parse>(std::move(input)); }
 TokenStream datetime(TokenStream input) {
-  return expand_literal(std::move(input), DateRede::parse);
+  return literal_stream<DateRede, DateRede::parse>(std::move(input));
 }
 TokenStream utc_datetime(TokenStream input) {
-  return expand_literal(std::move(input), UtcDateRede::parse);
+  return literal_stream<UtcDateRede, UtcDateRede::parse>(std::move(input));
 }
-TokenStream offset(TokenStream input) { return expand_literal(std::move(input), Offset::parse); }
-TokenStream rede(TokenStream input) { return expand_literal(std::move(input), Rede::parse); }
+TokenStream offset(TokenStream input) {
+  return literal_stream<Offset, Offset::parse>(std::move(input));
+}
+TokenStream rede(TokenStream input) { return literal_stream<Rede, Rede::parse>(std::move(input)); }
 
 std::span<const MacroEntry> macro_table() {
   static constexpr std::array<MacroEntry, 6> kMacros = {{
-      {"date", date},
-      {"datetime", datetime},
-      {"utc_datetime", utc_datetime},
-      {"offset", offset},
-      {"rede", rede},
-      {"format_description", format_description::format_description},
+      {"date", date, literal_encoding<Date, Date::parse>},
+      {"datetime", datetime, literal_encoding<DateRede, DateRede::parse>},
+      {"utc_datetime", utc_datetime, literal_encoding<UtcDateRede, UtcDateRede::parse>},
+      {"offset", offset, literal_encoding<Offset, Offset::parse>},
+      {"rede", rede, literal_encoding<Rede, Rede::parse>},
+      {"format_description", format_description::format_description,
+       stream_encoding<format_description::format_description>},
   }};
   return kMacros;
 }

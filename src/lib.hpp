@@ -20,10 +20,17 @@ namespace format_description {
 proc_macro::TokenStream format_description(proc_macro::TokenStream input);
 }
 
+namespace abi {
+class TokenEncoder;
+}
+
 /// A macro by its registered name.
 struct MacroEntry {
   std::string_view name;
   proc_macro::TokenStream (*expand)(proc_macro::TokenStream);
+  /// The same expansion, written straight into the bridge's byte encoding rather than built
+  /// as a token stream first.
+  void (*expand_into)(proc_macro::TokenStream, abi::TokenEncoder&);
 };
 
 /// Every macro, in the order of the library's declaration table.

@@ -87,9 +87,4 @@ Result<Offset> Offset::parse(TokenCursor& cursor) {
   };
 }
 
-void append_to(Offset offset, TokenStream& out) {
-  push_unsafe_call(out, {"morvel", "UtcOffset", "__from_hms_unchecked"}, offset.hours,
-                   offset.minutes, offset.seconds);
-}
-
 }  // namespace morvel_macros

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "src/error.hpp"
+#include "src/to_tokens.hpp"
 #include "src/token_cursor.hpp"
 
 namespace morvel_macros {
@@ -19,6 +20,10 @@ struct Offset {
 };
 
 /// `unsafe { ::morvel::UtcOffset::__from_hms_unchecked(hours, minutes, seconds,) }`
-void append_to(Offset offset, TokenStream& out);
+template <TokenSink Out>
+void append_to(Offset offset, Out& out) {
+  push_unsafe_call(out, {"morvel", "UtcOffset", "__from_hms_unchecked"}, offset.hours,
+                   offset.minutes, offset.seconds);
+}
 
 }  // namespace morvel_macros

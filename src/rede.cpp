@@ -105,9 +105,4 @@ Result<Rede> Rede::parse(TokenCursor& cursor) {
   };
 }
 
-void append_to(Rede rede, TokenStream& out) {
-  push_unsafe_call(out, {"morvel", "Rede", "__from_hms_nanos_unchecked"}, rede.hour, rede.minute,
-                   rede.second, rede.nanosecond);
-}
-
 }  // namespace morvel_macros

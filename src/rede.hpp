@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "src/error.hpp"
+#include "src/to_tokens.hpp"
 #include "src/token_cursor.hpp"
 
 namespace morvel_macros {
@@ -34,6 +35,10 @@ struct SpannedPeriod {
 std::optional<SpannedPeriod> consume_period(TokenCursor& cursor);
 
 /// `unsafe { ::morvel::Rede::__from_hms_nanos_unchecked(hour, minute, second, nanosecond,) }`
-void append_to(Rede rede, TokenStream& out);
+template <TokenSink Out>
+void append_to(Rede rede, Out& out) {
+  push_unsafe_call(out, {"morvel", "Rede", "__from_hms_nanos_unchecked"}, rede.hour, rede.minute,
+                   rede.second, rede.nanosecond);
+}
 
 }  // namespace morvel_macros

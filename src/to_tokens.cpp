@@ -4,8 +4,6 @@ namespace morvel_macros {
 
 using proc_macro::Ident;
 using proc_macro::Literal;
-using proc_macro::Punct;
-using proc_macro::Spacing;
 using proc_macro::Span;
 
 TokenTree into_token_tree(bool value) {
@@ -19,29 +17,5 @@ TokenTree into_token_tree(std::int32_t value) { return Literal::i32_unsuffixed(v
 TokenTree into_token_tree(std::uint32_t value) { return Literal::u32_unsuffixed(value); }
 TokenTree into_token_tree(Ident value) { return value; }
 TokenTree into_token_tree(Literal value) { return value; }
-
-void append_to(TokenStream value, TokenStream& out) { out.extend(std::move(value)); }
-
-void push_ident(TokenStream& out, std::string_view text) {
-  out.push(Ident(text, Span::mixed_site()));
-}
-
-void push_static_ident(TokenStream& out, StaticText text) {
-  out.push(Ident::from_static(text, Span::mixed_site()));
-}
-
-void push_punct(TokenStream& out, char ch) { out.push(Punct(ch, Spacing::Alone)); }
-
-void push_path_separator(TokenStream& out) {
-  out.push(Punct(':', Spacing::Joint));
-  out.push(Punct(':', Spacing::Alone));
-}
-
-void push_path(TokenStream& out, std::initializer_list<StaticText> segments) {
-  for (StaticText segment : segments) {
-    push_path_separator(out);
-    push_static_ident(out, segment);
-  }
-}
 
 }  // namespace morvel_macros

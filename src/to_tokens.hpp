@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "src/proc_macro/token_stream.hpp"
 
@@ -32,12 +33,30 @@ concept ToTokenTree = requires(T value) {
   { into_token_tree(std::move(value)) } -> std::same_as<TokenTree>;
 };
 
+/// Where emitters write trees: a `TokenStream`, or anything else that takes trees with
+/// `push` and a stream's trees with `extend`, and whose groups are opened and closed around
+/// their contents (`begin_group`, `end_group`): the encoder that writes an expansion straight
+/// into the bridge's encoding (src/abi/token_encoder.hpp).
+template <typename Out>
+concept TokenSink = std::same_as<Out, TokenStream> || requires(Out& out, Delimiter delimiter) {
+  out.push(std::declval<const TokenTree&>());
+  out.push(std::declval<const proc_macro::Ident&>());
+  out.push(std::declval<const proc_macro::Punct&>());
+  out.push(std::declval<const proc_macro::Literal&>());
+  out.extend(std::declval<const TokenStream&>());
+  out.begin_group(delimiter);
+  out.end_group();
+};
+
 /// Appends a stream's trees in order, without enclosing them.
-void append_to(TokenStream value, TokenStream& out);
+template <TokenSink Out>
+void append_to(TokenStream value, Out& out) {
+  out.extend(std::move(value));
+}
 
 /// Every one-tree value appends that tree.
-template <ToTokenTree T>
-void append_to(T value, TokenStream& out) {
+template <ToTokenTree T, TokenSink Out>
+void append_to(T value, Out& out) {
   out.push(into_token_tree(std::move(value)));
 }
 
@@ -52,43 +71,72 @@ TokenStream into_token_stream(T value) {
   return out;
 }
 
-// Helpers that make an emitter read like the code it writes. Identifiers get the mixed-site
-// span; punctuation and groups keep the call-site default.
+// Helpers that make an emitter read like the code it writes, into any token sink.
+// Identifiers get the mixed-site span; punctuation and groups keep the call-site default.
 
 /// An identifier or keyword.
-void push_ident(TokenStream& out, std::string_view text);
-/// An identifier or keyword spelled by static text, which the tree refers to.
-void push_static_ident(TokenStream& out, StaticText text);
-/// One punctuation character, `Alone`.
-void push_punct(TokenStream& out, char ch);
-/// `::`: a `Joint` colon and an `Alone` one.
-void push_path_separator(TokenStream& out);
-/// An absolute path: `::a::b::c`. The segments are referred to, not copied.
-void push_path(TokenStream& out, std::initializer_list<StaticText> segments);
+template <TokenSink Out>
+void push_ident(Out& out, std::string_view text) {
+  out.push(proc_macro::Ident(text, proc_macro::Span::mixed_site()));
+}
 
-/// A group whose contents `fill(TokenStream&)` writes.
-template <typename Fill>
-void push_group(TokenStream& out, Delimiter delimiter, Fill&& fill) {
-  TokenStream contents;
-  std::forward<Fill>(fill)(contents);
-  out.push(proc_macro::Group(delimiter, std::move(contents)));
+/// An identifier or keyword spelled by static text, which the tree refers to.
+template <TokenSink Out>
+void push_static_ident(Out& out, StaticText text) {
+  out.push(proc_macro::Ident::from_static(text, proc_macro::Span::mixed_site()));
+}
+
+/// One punctuation character, `Alone`.
+template <TokenSink Out>
+void push_punct(Out& out, char ch) {
+  out.push(proc_macro::Punct(ch, proc_macro::Spacing::Alone));
+}
+
+/// `::`: a `Joint` colon and an `Alone` one.
+template <TokenSink Out>
+void push_path_separator(Out& out) {
+  out.push(proc_macro::Punct(':', proc_macro::Spacing::Joint));
+  out.push(proc_macro::Punct(':', proc_macro::Spacing::Alone));
+}
+
+/// An absolute path: `::a::b::c`. The segments are referred to, not copied.
+template <TokenSink Out>
+void push_path(Out& out, std::initializer_list<StaticText> segments) {
+  for (StaticText segment : segments) {
+    push_path_separator(out);
+    push_static_ident(out, segment);
+  }
+}
+
+/// A group whose contents `fill(out)` writes, `out` being a new stream for a stream and the
+/// sink itself otherwise.
+template <TokenSink Out, typename Fill>
+void push_group(Out& out, Delimiter delimiter, Fill&& fill) {
+  if constexpr (std::same_as<Out, TokenStream>) {
+    TokenStream contents;
+    std::forward<Fill>(fill)(contents);
+    out.push(proc_macro::Group(delimiter, std::move(contents)));
+  } else {
+    out.begin_group(delimiter);
+    std::forward<Fill>(fill)(out);
+    out.end_group();
+  }
 }
 
 /// An argument list, every argument followed by a comma: `(a, b,)`.
-template <ToTokenStream... Args>
-void push_arguments(TokenStream& out, Args... args) {
-  push_group(out, Delimiter::Parenthesis, [&](TokenStream& list) {
+template <TokenSink Out, ToTokenStream... Args>
+void push_arguments(Out& out, Args... args) {
+  push_group(out, Delimiter::Parenthesis, [&](auto& list) {
     ((append_to(std::move(args), list), push_punct(list, ',')), ...);
   });
 }
 
 /// A call of an unchecked constructor in its own block: `unsafe { ::a::b(args,) }`.
-template <ToTokenStream... Args>
-void push_unsafe_call(TokenStream& out, std::initializer_list<StaticText> path,
-                      Args... args) {
+template <TokenSink Out, ToTokenStream... Args>
+void push_unsafe_call(Out& out, std::initializer_list<StaticText> path, Args... args) {
   push_static_ident(out, "unsafe");
-  push_group(out, Delimiter::Brace, [&](TokenStream& body) {
-    body.reserve(3 * path.size() + 1);
+  push_group(out, Delimiter::Brace, [&](auto& body) {
+    if constexpr (std::same_as<Out, TokenStream>) body.reserve(3 * path.size() + 1);
     push_path(body, path);
     push_arguments(body, std::move(args)...);
   });

@@ -15,9 +15,4 @@ Result<UtcDateRede> UtcDateRede::parse(TokenCursor& cursor) {
   return UtcDateRede{*date, *rede};
 }
 
-void append_to(UtcDateRede value, TokenStream& out) {
-  push_path(out, {"morvel", "UtcDateRede", "new"});
-  push_arguments(out, value.date, value.rede);
-}
-
 }  // namespace morvel_macros

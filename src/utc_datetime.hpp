@@ -17,6 +17,10 @@ struct UtcDateRede {
 };
 
 /// `::morvel::UtcDateRede::new(date, rede,)`
-void append_to(UtcDateRede value, TokenStream& out);
+template <TokenSink Out>
+void append_to(UtcDateRede value, Out& out) {
+  push_path(out, {"morvel", "UtcDateRede", "new"});
+  push_arguments(out, value.date, value.rede);
+}
 
 }  // namespace morvel_macros

@@ -5,6 +5,7 @@
 #include <new>
 #include <string_view>
 
+#include "src/abi/token_encoder.hpp"
 #include "src/abi/token_encoding.hpp"
 #include "src/internal_error.hpp"
 #include "src/lib.hpp"
@@ -43,7 +44,9 @@ MorvelStatus expand(Expander expander, std::span<const std::uint8_t> input,
   try {
     auto stream = decode(input);
     if (!stream) return set_static(output, MORVEL_MALFORMED_INPUT, stream.error().reason);
-    return set_owned(output, MORVEL_OK, encode_owned(expander(std::move(*stream))));
+    TokenEncoder encoder;
+    expander(std::move(*stream), encoder);
+    return set_owned(output, MORVEL_OK, std::move(encoder).finish());
   } catch (const InternalError& error) {
     try {
       return set_owned(output, MORVEL_INTERNAL_ERROR, copy_of(error.text()));
@@ -70,7 +73,7 @@ extern "C" MorvelStatus morvel_macros_expand(std::uint32_t macro_index, const st
   if (input == nullptr && input_len != 0) {
     return set_static(*output, MORVEL_MALFORMED_INPUT, "malformed token buffer: null input");
   }
-  return morvel_macros::abi::expand(table[macro_index].expand, {input, input_len}, *output);
+  return morvel_macros::abi::expand(table[macro_index].expand_into, {input, input_len}, *output);
 }
 
 extern "C" void morvel_macros_free(MorvelOutput* output) noexcept {

@@ -47,7 +47,10 @@ void morvel_macros_free(MorvelOutput* output) noexcept;
 
 namespace morvel_macros::abi {
 
-using Expander = proc_macro::TokenStream (*)(proc_macro::TokenStream);
+class TokenEncoder;
+
+/// A macro that writes its expansion into an encoder.
+using Expander = void (*)(proc_macro::TokenStream, TokenEncoder&);
 
 /// What `morvel_macros_expand` does once it has found the macro: decode, expand, encode,
 /// with every failure turned into a status and a text in `output`.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src/abi/expand.hpp"
+#include "src/abi/token_encoder.hpp"
 #include "src/abi/token_encoding.hpp"
 #include "src/internal_error.hpp"
 #include "src/lib.hpp"
@@ -189,6 +190,56 @@ TEST(TokenEncoding, RefusesToEncodeATextThatIsNotUtf8) {
   EXPECT_NO_THROW(encode(TokenStream({Literal::byte_string(Bytes{0xFF})})));
 }
 
+// Trees appended one at a time, groups opened and closed around them, encode as the
+// finished stream does, long counts included.
+TEST(TokenEncoder, EncodesTreesAsTheyComeAsItEncodesAStream) {
+  using proc_macro::Delimiter;
+  using proc_macro::Group;
+  using proc_macro::Punct;
+  for (const std::size_t count : {0u, 1u, 254u, 255u, 300u}) {
+    SCOPED_TRACE(count);
+    TokenStream inner;
+    TokenEncoder encoder;
+    encoder.push(proc_macro::Ident("a", Span::mixed_site()));
+    encoder.begin_group(Delimiter::Bracket);
+    for (std::size_t i = 0; i < count; ++i) {
+      inner.push(Punct(',', proc_macro::Spacing::Alone));
+      encoder.push(Punct(',', proc_macro::Spacing::Alone));
+    }
+    encoder.end_group();
+    encoder.push(proc_macro::Literal::u8_unsuffixed(7));
+    const Encoding encoding = std::move(encoder).finish();
+
+    const TokenStream stream({proc_macro::Ident("a", Span::mixed_site()),
+                              Group(Delimiter::Bracket, inner), proc_macro::Literal::u8_unsuffixed(7)});
+    EXPECT_EQ(Bytes(encoding.bytes.get(), encoding.bytes.get() + encoding.size), encode(stream));
+  }
+}
+
+TEST(TokenEncoder, GroupsMustBeOpenedAndClosedInPairs) {
+  auto fails = [](auto&& misuse, std::string_view text) {
+    TokenEncoder encoder;
+    try {
+      misuse(encoder);
+      ADD_FAILURE() << "no internal error";
+    } catch (const InternalError& error) {
+      EXPECT_EQ(error.text(), text);
+    }
+  };
+  fails([](TokenEncoder& encoder) { encoder.end_group(); }, "token encoder: no group is open");
+  fails(
+      [](TokenEncoder& encoder) {
+        encoder.begin_group(proc_macro::Delimiter::Brace);
+        std::move(encoder).finish();
+      },
+      "token encoder: a group is still open");
+  fails(
+      [](TokenEncoder& encoder) {
+        for (int i = 0; i < 33; ++i) encoder.begin_group(proc_macro::Delimiter::Brace);
+      },
+      "token encoder: groups opened too deeply");
+}
+
 TEST(TokenEncoding, RejectsEveryTruncatedBuffer) {
   for (std::size_t length = 0; length < kFixture.size(); ++length) {
     SCOPED_TRACE(length);
@@ -235,7 +286,7 @@ struct Output {
   std::string_view text() const { return {reinterpret_cast<const char*>(raw.data), raw.len}; }
 };
 
-TokenStream echo(TokenStream input) { return input; }
+void echo(TokenStream input, TokenEncoder& out) { out.extend(input); }
 
 TEST(Expand, ReturnsTheEncodedExpansion) {
   Output output;
@@ -251,16 +302,16 @@ TEST(Expand, TurnsEveryFailureIntoAStatusAndText) {
     EXPECT_EQ(output.text(), text);
   };
   fail(
-      [](TokenStream) -> TokenStream {
+      [](TokenStream, TokenEncoder&) {
         throw InternalError("internal error: entered unreachable code: \"quoted\"");
       },
       kFixture, MORVEL_INTERNAL_ERROR, "internal error: entered unreachable code: \"quoted\"");
-  fail([](TokenStream) -> TokenStream { throw std::bad_alloc(); }, kFixture, MORVEL_FAILURE,
+  fail([](TokenStream, TokenEncoder&) { throw std::bad_alloc(); }, kFixture, MORVEL_FAILURE,
        "morvel_macros: out of memory");
-  fail([](TokenStream) -> TokenStream { throw 42; }, kFixture, MORVEL_FAILURE,
+  fail([](TokenStream, TokenEncoder&) { throw 42; }, kFixture, MORVEL_FAILURE,
        "morvel_macros: unexpected C++ exception");
   // A malformed buffer never reaches the macro.
-  fail([](TokenStream) -> TokenStream { throw 42; }, cat({kFixture, {0}}), MORVEL_MALFORMED_INPUT,
+  fail([](TokenStream, TokenEncoder&) { throw 42; }, cat({kFixture, {0}}), MORVEL_MALFORMED_INPUT,
        "malformed token buffer: bytes follow the stream");
 }
 

@@ -1,7 +1,12 @@
 #include "tests/unit/support/expand.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
+#include "src/abi/token_encoder.hpp"
+#include "src/abi/token_encoding.hpp"
 #include "src/helpers/string.hpp"
 #include "src/internal_error.hpp"
 #include "src/lib.hpp"
@@ -51,11 +56,26 @@ Outcome expand(std::string_view name, std::string_view input, LiteralRewrite rew
   const auto entry = std::ranges::find(macros, name, &MacroEntry::name);
   if (entry == macros.end()) return {false, "no macro named " + std::string(name), ""};
 
+  // Every macro is also written straight into the bridge's encoding; that must be the
+  // encoding of the stream it returns, so every case checks both.
+  std::optional<std::vector<std::uint8_t>> direct;
+  try {
+    abi::TokenEncoder encoder;
+    entry->expand_into(tokens, encoder);
+    const abi::Encoding encoding = std::move(encoder).finish();
+    direct.emplace(encoding.bytes.get(), encoding.bytes.get() + encoding.size);
+  } catch (const InternalError&) {
+  }
+
   TokenStream out;
   try {
     out = entry->expand(std::move(tokens));
   } catch (const InternalError& error) {
+    if (direct) return {false, "internal error only when built as a stream", ""};
     return {false, "internal error: " + error.text(), "<invocation>"};
+  }
+  if (direct != abi::encode(out)) {
+    return {false, "the direct encoding differs from the stream's: " + proc_macro::print(out), ""};
   }
   if (!is_compile_error(out)) return {true, proc_macro::print(out), ""};
 

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "src/abi/token_encoding.hpp"
+#include "src/proc_macro/token_stream.hpp"
+
+namespace morvel_macros::abi {
+
+/// Writes the byte encoding of a token stream, tree by tree, into one block it sizes itself.
+/// The trees come either as a finished `TokenStream` (`trees`) or one at a time as the core
+/// emits them, groups opened and closed around their contents (`begin_group`, `end_group`),
+/// so that an expansion can be encoded without first being built as a token stream.
+class TokenEncoder {
+ public:
+  /// Opens the top-level stream.
+  TokenEncoder();
+
+  /// Appends one tree, a group with everything in it: what `TokenStream::push` does for a
+  /// stream.
+  void push(const proc_macro::TokenTree& tree);
+  void push(const proc_macro::Ident& ident);
+  void push(const proc_macro::Punct& punct);
+  void push(const proc_macro::Literal& literal);
+  /// Appends every tree of `stream`.
+  void extend(const proc_macro::TokenStream& stream);
+
+  /// Opens a group with call-site span; the trees appended until `end_group` are its
+  /// contents.
+  void begin_group(proc_macro::Delimiter delimiter);
+  void end_group();
+
+  /// Closes the top-level stream and gives the encoding up.
+  Encoding finish() &&;
+
+ private:
+  // Groups opened by `begin_group` and not yet closed, at most; the core's literals nest a
+  // handful deep.
+  static constexpr std::size_t kMaxOpen = 32;
+
+  // A stream whose trees are being counted: where its count goes, and the count so far.
+  struct OpenStream {
+    std::size_t count_at;
+    std::uint32_t count;
+  };
+
+  void open_stream();
+  void close_stream();
+  // Write a tree without counting it: the public appenders count it in the open stream, a
+  // tree of a finished stream is counted by the count written before it.
+  void write(const proc_macro::TokenTree& tree);
+  void write(const proc_macro::Group& group);
+  void write(const proc_macro::Ident& ident);
+  void write(const proc_macro::Punct& punct);
+  void write(const proc_macro::Literal& literal);
+  void counted_trees(const proc_macro::TokenStream& stream);
+
+  void integer(std::int64_t value, proc_macro::Span span);
+  void value(std::uint8_t kind, std::string_view value, proc_macro::Span span);
+  std::uint8_t* tag(std::uint8_t* at, std::uint8_t kind, proc_macro::Span span);
+  std::uint8_t* length(std::uint8_t* at, std::size_t n);
+  void utf8_text(std::uint8_t* at, std::string_view text);
+  void text(std::uint8_t* at, std::string_view text);
+  std::uint8_t* room(std::size_t n) {
+    if (capacity_ - size_ < n) grow(n);
+    return out_.get() + size_;
+  }
+  void grow(std::size_t n);
+
+  // Not zeroed first: every byte up to `size_` is written before it is read.
+  std::unique_ptr<std::uint8_t[]> out_;
+  std::size_t capacity_;
+  std::size_t size_ = 0;
+  // The host span table entry that span class 2 names next.
+  std::uint32_t next_host_ = 0;
+  // The top-level stream and the groups opened in it.
+  OpenStream open_[kMaxOpen + 1];
+  std::size_t depth_ = 0;
+};
+
+}  // namespace morvel_macros::abi
