@@ -177,8 +177,7 @@ std::expected<std::vector<Modifier>, Error> Parser::parse_modifiers() {
 }
 
 // nested := "[" { nested-item } "]" [ WS ]
-std::expected<NestedFormatDescription, Error> Parser::parse_nested(
-    Location last_location) {
+std::expected<NestedFormatDescription, Error> Parser::parse_nested(Location last_location) {
   const std::optional<Location> opening = tokens_.next_if_opening_bracket();
   if (!opening) return std::unexpected(last_location.error("expected opening bracket"));
   if (std::optional<Error> refused = open_bracket(*opening)) return std::unexpected(*refused);

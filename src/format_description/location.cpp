@@ -1,9 +1,5 @@
 #include "src/format_description/location.hpp"
 
-#include <string>
-
-#include "src/error.hpp"
-
 namespace morvel_macros::format_description {
 
 Span Location::to(Location end) const { return {*this, end}; }
@@ -21,9 +17,5 @@ Span Span::shrink_to_before(std::uint32_t n) const { return {start, start.offset
 Span Span::shrink_to_after(std::uint32_t n) const { return {start.offset(n + 1), end}; }
 
 Error Span::error(std::string_view message) const { return {message, start.proc_span, *this}; }
-
-morvel_macros::Error Error::to_macro_error() const {
-  return Message{std::string(message), proc_span, proc_span};
-}
 
 }  // namespace morvel_macros::format_description

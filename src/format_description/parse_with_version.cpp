@@ -1,11 +1,19 @@
 #include "src/format_description/parse_with_version.hpp"
 
+#include <string>
+
 #include "src/format_description/ast.hpp"
 #include "src/format_description/format_item/item.hpp"
 #include "src/format_description/format_item/to_public.hpp"
 #include "src/format_description/lexer.hpp"
 
 namespace morvel_macros::format_description {
+
+// Defined where the compilation's first error leaves the description compiler, the one place
+// that needs the macro-level errors.
+morvel_macros::Error Error::to_macro_error() const {
+  return Message{std::string(message), proc_span, proc_span};
+}
 
 Result<std::vector<public_::OwnedFormatItem>> parse_with_version(
     std::optional<std::uint8_t> version, std::span<const std::uint8_t> bytes,

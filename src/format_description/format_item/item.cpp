@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "src/format_description/ast.hpp"
+
 namespace morvel_macros::format_description::format_item {
 namespace {
 
@@ -44,12 +46,18 @@ std::expected<Item, Error> Item::from_ast(const ast::Item& item) {
   First converted;
   converted.alternatives.reserve(first.nested_format_descriptions.size());
   for (const ast::NestedFormatDescription& alternative : first.nested_format_descriptions) {
-    std::expected<std::vector<Item>, Error> items =
-        format_item::from_ast(alternative.items);
+    std::expected<std::vector<Item>, Error> items = format_item::from_ast(alternative.items);
     if (!items) return std::unexpected(items.error());
     converted.alternatives.push_back(std::move(*items));
   }
   return Item{std::move(converted)};
+}
+
+std::optional<std::expected<Item, Error>> from_ast_element(
+    const std::optional<std::expected<ast::Item, Error>>& element) {
+  if (!element) return std::nullopt;
+  if (!*element) return std::unexpected(element->error());
+  return Item::from_ast(**element);
 }
 
 }  // namespace morvel_macros::format_description::format_item

@@ -5,9 +5,12 @@
 #include <variant>
 #include <vector>
 
-#include "src/format_description/ast.hpp"
 #include "src/format_description/bytes.hpp"
 #include "src/format_description/format_item/component.hpp"
+
+namespace morvel_macros::format_description::ast {
+struct Item;
+}  // namespace morvel_macros::format_description::ast
 
 namespace morvel_macros::format_description::format_item {
 
@@ -32,6 +35,11 @@ struct Item {
   static std::expected<Item, Error> from_ast(const ast::Item& item);
 };
 
+/// One element of the syntax tree's sequence, validated: an item through `Item::from_ast`, an
+/// error as it is, the end as the end.
+std::optional<std::expected<Item, Error>> from_ast_element(
+    const std::optional<std::expected<ast::Item, Error>>& element);
+
 /// The items of a lazy sequence of syntax-tree items, each validated as it is pulled; errors
 /// of the syntax tree pass through.
 template <typename AstItems>
@@ -39,12 +47,7 @@ class Items {
  public:
   explicit Items(AstItems ast_items) : ast_items_(std::move(ast_items)) {}
 
-  std::optional<std::expected<Item, Error>> next() {
-    std::optional<std::expected<ast::Item, Error>> ast_item = ast_items_.next();
-    if (!ast_item) return std::nullopt;
-    if (!*ast_item) return std::unexpected(ast_item->error());
-    return Item::from_ast(**ast_item);
-  }
+  std::optional<std::expected<Item, Error>> next() { return from_ast_element(ast_items_.next()); }
 
  private:
   AstItems ast_items_;

@@ -1,5 +1,6 @@
 #include "src/format_description/format_item/to_public.hpp"
 
+#include <array>
 #include <memory>
 #include <utility>
 
@@ -90,36 +91,25 @@ modifier::Year convert(const Year& c) {
           .sign_is_mandatory = bool_or_default(c.sign)};
 }
 
-// The public component of the internal one's `I`th variant.
+// The public component of the internal one's `I`th variant, made in place: converting a
+// struct into the variant would weigh each of its seventeen alternatives.
 template <std::size_t I>
 public_::Component convert(const Component& component) {
-  return {convert(*std::get_if<I>(&component))};
+  auto modifiers = convert(*std::get_if<I>(&component));
+  return {decltype(public_::Component::value)(std::in_place_type<decltype(modifiers)>, modifiers)};
 }
 
-static_assert(std::variant_size_v<Component> == 17, "one case per variant");
+// `convert<I>` for every variant, by variant number.
+template <std::size_t... I>
+constexpr auto converters(std::index_sequence<I...>) {
+  return std::array{&convert<I>...};
+}
+constexpr auto kConvert = converters(std::make_index_sequence<std::variant_size_v<Component>>{});
 
 }  // namespace
 
 public_::Component to_public(const Component& component) {
-  switch (component.index()) {
-    case 0: return convert<0>(component);
-    case 1: return convert<1>(component);
-    case 2: return convert<2>(component);
-    case 3: return convert<3>(component);
-    case 4: return convert<4>(component);
-    case 5: return convert<5>(component);
-    case 6: return convert<6>(component);
-    case 7: return convert<7>(component);
-    case 8: return convert<8>(component);
-    case 9: return convert<9>(component);
-    case 10: return convert<10>(component);
-    case 11: return convert<11>(component);
-    case 12: return convert<12>(component);
-    case 13: return convert<13>(component);
-    case 14: return convert<14>(component);
-    case 15: return convert<15>(component);
-    default: return convert<16>(component);
-  }
+  return kConvert[component.index()](component);
 }
 
 public_::OwnedFormatItem to_public(const Item& item) {
@@ -131,8 +121,8 @@ public_::OwnedFormatItem to_public(const Item& item) {
     return {to_public(*component)};
   }
   if (const auto* optional = std::get_if<Item::Optional>(&item.value)) {
-    return {OwnedFormatItem::Optional{
-        std::make_unique<OwnedFormatItem>(to_public(optional->items))}};
+    return {
+        OwnedFormatItem::Optional{std::make_unique<OwnedFormatItem>(to_public(optional->items))}};
   }
   const auto& first = std::get<Item::First>(item.value);
   OwnedFormatItem::First alternatives;

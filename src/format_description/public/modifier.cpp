@@ -151,9 +151,9 @@ TokenTree into_token_tree(Day value) {
 }
 TokenTree into_token_tree(Month value) {
   const Month d;
-  return struct_tree(Month::name, {field("padding", value.padding, d.padding),
-                                   field("repr", value.repr, d.repr),
-                                   field("case_sensitive", value.case_sensitive, d.case_sensitive)});
+  return struct_tree(Month::name,
+                     {field("padding", value.padding, d.padding), field("repr", value.repr, d.repr),
+                      field("case_sensitive", value.case_sensitive, d.case_sensitive)});
 }
 TokenTree into_token_tree(Ordinal value) {
   const Ordinal d;
@@ -161,10 +161,10 @@ TokenTree into_token_tree(Ordinal value) {
 }
 TokenTree into_token_tree(Weekday value) {
   const Weekday d;
-  return struct_tree(Weekday::name,
-                     {field("repr", value.repr, d.repr),
-                      field("one_indexed", value.one_indexed, d.one_indexed),
-                      field("case_sensitive", value.case_sensitive, d.case_sensitive)});
+  return struct_tree(
+      Weekday::name,
+      {field("repr", value.repr, d.repr), field("one_indexed", value.one_indexed, d.one_indexed),
+       field("case_sensitive", value.case_sensitive, d.case_sensitive)});
 }
 TokenTree into_token_tree(WeekNumber value) {
   const WeekNumber d;
