@@ -1,5 +1,6 @@
 #include "src/format_description/lexer.hpp"
 
+#include <cstring>
 #include <limits>
 
 namespace morvel_macros::format_description::lexer {
@@ -10,18 +11,29 @@ bool is_whitespace(std::uint8_t b) {
   return b == ' ' || b == '\t' || b == '\n' || b == '\f' || b == '\r';
 }
 
-// Where the literal text from `from` on ends: at the next `[` or `escape`, else at the end.
-// Version 1 has no escape character and passes `[` for it.
-std::size_t literal_end(Bytes bytes, std::size_t from, std::uint8_t escape) {
-  const std::uint8_t* p = bytes.data() + from;
-  const std::uint8_t* const end = bytes.data() + bytes.size();
-  while (p != end && *p != '[' && *p != escape) ++p;
-  return static_cast<std::size_t>(p - bytes.data());
+// Where the literal text from `from` on ends: at the next `[` or escape character, else at the
+// end.
+std::size_t literal_end(Bytes bytes, std::size_t from, detail::NextByte& bracket,
+                        detail::NextByte& escape) {
+  const std::size_t next_bracket = bracket.find(bytes, from);
+  const std::size_t next_escape = escape.find(bytes, from);
+  return next_bracket < next_escape ? next_bracket : next_escape;
 }
 
 }  // namespace
 
 namespace detail {
+
+std::size_t NextByte::find(Bytes bytes, std::size_t from) {
+  if (!searched_ || at_ < from) {
+    const void* found = std::memchr(bytes.data() + from, byte_, bytes.size() - from);
+    at_ = found != nullptr
+              ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - bytes.data())
+              : bytes.size();
+    searched_ = true;
+  }
+  return at_;
+}
 
 // The next `n` bytes as a token value, spanning them.
 Spanned<Bytes> Lexer::take(std::size_t n) {
@@ -71,8 +83,8 @@ std::optional<Element> Lexer::next() {
   }
   // A literal runs up to the next opening bracket or, in version 2, backslash; a `]` with no
   // bracket open is literal text.
-  const std::uint8_t escape = version_ == 2 ? '\\' : '[';
-  return Token{Token::Literal{take(literal_end(bytes_, next_ + 1, escape) - next_)}};
+  return Token{
+      Token::Literal{take(literal_end(bytes_, next_ + 1, next_bracket_, next_escape_) - next_)}};
 }
 
 Element Lexer::opening_bracket() {
@@ -119,6 +131,8 @@ Element Lexer::escape() {
 std::size_t count_top_level_items(int version, Bytes bytes) {
   // Version 1 has no escape character: `[` stands in for one, as it is tested first.
   const std::uint8_t escape = version == 2 ? '\\' : '[';
+  detail::NextByte next_bracket('[');
+  detail::NextByte next_escape(escape);
   std::size_t count = 0;
   std::size_t depth = 0;
   std::size_t i = 0;
@@ -132,7 +146,7 @@ std::size_t count_top_level_items(int version, Bytes bytes) {
     } else if (b == escape) {
       i += 2;
     } else if (depth == 0) {
-      i = literal_end(bytes, i + 1, escape);
+      i = literal_end(bytes, i + 1, next_bracket, next_escape);
     } else if (b == ']') {
       --depth;
       ++i;

@@ -50,11 +50,29 @@ std::size_t count_top_level_items(int version, Bytes bytes);
 
 namespace detail {
 
+/// Where the next byte of one value is, searched for again only once the reader has passed
+/// it: the literal text of a description is scanned once, however the tokens split it.
+class NextByte {
+ public:
+  explicit NextByte(std::uint8_t byte) : byte_(byte) {}
+
+  /// The index of the first such byte at `from` or after, else the size of `bytes`.
+  std::size_t find(Bytes bytes, std::size_t from);
+
+ private:
+  std::uint8_t byte_;
+  bool searched_ = false;
+  std::size_t at_ = 0;
+};
+
 // The two versions share one lexer, which is told its version at construction.
 class Lexer {
  public:
   Lexer(int version, Bytes bytes, proc_macro::Span proc_span)
-      : bytes_(bytes), proc_span_(proc_span), version_(version) {}
+      : bytes_(bytes),
+        proc_span_(proc_span),
+        version_(version),
+        next_escape_(version == 2 ? '\\' : '[') {}
 
   std::optional<Element> next();
   const std::optional<Error>& nesting_error() const { return nesting_error_; }
@@ -77,6 +95,9 @@ class Lexer {
   /// Version 1: the second bracket of a `[[` whose token is still to come.
   std::optional<Location> second_bracket_location_;
   std::optional<Error> nesting_error_;
+  NextByte next_bracket_{'['};
+  /// Version 1 has no escape character: `[` stands in for one.
+  NextByte next_escape_;
 };
 
 class Lexed {
