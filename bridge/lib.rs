@@ -512,11 +512,13 @@ impl<'a> Decoder<'a> {
         &self.bytes[start..end]
     }
 
+    // The core checks every text it writes, but a byte string's, to be UTF-8 before it writes
+    // it (`TokenEncoder` in src/abi/token_encoder.cpp), so it is not checked again here, where
+    // the check would run unoptimised for every identifier and literal.
     fn text(&mut self) -> &'a str {
-        match std::str::from_utf8(self.raw()) {
-            Ok(text) => text,
-            Err(_) => panic!("morvel_macros: token text is not UTF-8"),
-        }
+        let bytes = self.raw();
+        // SAFETY: the encoding guarantees these bytes are UTF-8 (src/abi/token_encoding.hpp).
+        unsafe { std::str::from_utf8_unchecked(bytes) }
     }
 
     // A count or length: one byte, or `LONG` and a u32.

@@ -43,6 +43,8 @@ namespace morvel_macros::abi {
 // sends it for top-level groups only, the only ones the core ever quotes in a message.
 // Literals the core wrote as a canonical integer (`0`, `61`, `-5`) or as the text its own
 // string and byte-string constructors give for a value travel as that value.
+// Every text but a byte string's is UTF-8 in both directions: the bridge sends Rust strings,
+// and the encoder checks each text it writes, so that the bridge need not check again.
 
 /// Why a buffer is not a valid encoding; `reason` is a fixed text.
 struct Malformed {
