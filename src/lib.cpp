@@ -1,11 +1,14 @@
 #include "src/lib.hpp"
 
 #include <array>
+#include <string>
 
 #include "src/abi/token_encoder.hpp"
+#include "src/abi/token_encoding.hpp"
 #include "src/date.hpp"
 #include "src/datetime.hpp"
 #include "src/error.hpp"
+#include "src/internal_error.hpp"
 #include "src/offset.hpp"
 #include "src/rede.hpp"
 #include "src/to_tokens.hpp"
@@ -29,17 +32,24 @@ void expand_literal(TokenStream input, Result<Value> (*parse)(TokenCursor&), Out
   push_group(out, Delimiter::Brace, [&](auto& block) { append_to(std::move(*value), block); });
 }
 
-// A literal macro as a token stream, and written straight into the bridge's encoding.
-template <typename Value, Result<Value> (*parse)(TokenCursor&)>
-TokenStream literal_stream(TokenStream input) {
-  TokenStream out;
-  expand_literal(std::move(input), parse, out);
-  return out;
-}
-
+// A literal macro, written straight into the bridge's encoding.
 template <typename Value, Result<Value> (*parse)(TokenCursor&)>
 void literal_encoding(TokenStream input, abi::TokenEncoder& out) {
   expand_literal(std::move(input), parse, out);
+}
+
+// The token stream of a literal macro, for hosts other than the bridge (the tool, the tests):
+// its encoding, decoded. The one emitter so serves both, and what the tool shows is what the
+// bridge is sent.
+template <void (*expand_into)(TokenStream, abi::TokenEncoder&)>
+TokenStream decoded(TokenStream input) {
+  abi::TokenEncoder encoder;
+  expand_into(std::move(input), encoder);
+  const abi::Encoding encoding = std::move(encoder).finish();
+  auto stream = abi::decode({encoding.bytes.get(), encoding.size});
+  if (!stream) throw InternalError("the core's own encoding does not decode: " +
+                                   std::string(stream.error().reason));
+  return std::move(*stream);
 }
 
 // A macro that builds its expansion as a token stream, which is then encoded.
@@ -50,17 +60,21 @@ void stream_encoding(TokenStream input, abi::TokenEncoder& out) {
 
 }  // namespace
 
-TokenStream date(TokenStream input) { return literal_stream<Date, Date::parse>(std::move(input)); }
+TokenStream date(TokenStream input) {
+  return decoded<literal_encoding<Date, Date::parse>>(std::move(input));
+}
 TokenStream datetime(TokenStream input) {
-  return literal_stream<DateRede, DateRede::parse>(std::move(input));
+  return decoded<literal_encoding<DateRede, DateRede::parse>>(std::move(input));
 }
 TokenStream utc_datetime(TokenStream input) {
-  return literal_stream<UtcDateRede, UtcDateRede::parse>(std::move(input));
+  return decoded<literal_encoding<UtcDateRede, UtcDateRede::parse>>(std::move(input));
 }
 TokenStream offset(TokenStream input) {
-  return literal_stream<Offset, Offset::parse>(std::move(input));
+  return decoded<literal_encoding<Offset, Offset::parse>>(std::move(input));
 }
-TokenStream rede(TokenStream input) { return literal_stream<Rede, Rede::parse>(std::move(input)); }
+TokenStream rede(TokenStream input) {
+  return decoded<literal_encoding<Rede, Rede::parse>>(std::move(input));
+}
 
 std::span<const MacroEntry> macro_table() {
   static constexpr std::array<MacroEntry, 6> kMacros = {{

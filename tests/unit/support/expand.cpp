@@ -56,8 +56,8 @@ Outcome expand(std::string_view name, std::string_view input, LiteralRewrite rew
   const auto entry = std::ranges::find(macros, name, &MacroEntry::name);
   if (entry == macros.end()) return {false, "no macro named " + std::string(name), ""};
 
-  // Every macro is also written straight into the bridge's encoding; that must be the
-  // encoding of the stream it returns, so every case checks both.
+  // Every macro is also written straight into the bridge's encoding; the stream it returns
+  // must encode to exactly those bytes, which every case checks.
   std::optional<std::vector<std::uint8_t>> direct;
   try {
     abi::TokenEncoder encoder;
