@@ -12,13 +12,13 @@
 #include "src/format_description/format_item/modifier.hpp"
 #include "src/format_description/location.hpp"
 
-// The seventeen components a description can name. Each structure has one field per modifier
-// key it accepts, absent until the modifier is written; defaults are applied only when the
-// public items are built.
 namespace morvel_macros::format_description::ast {
 struct Modifier;
 }  // namespace morvel_macros::format_description::ast
 
+// The seventeen components a description can name. Each structure has one field per modifier
+// key it accepts, absent until the modifier is written; defaults are applied only when the
+// public items are built.
 namespace morvel_macros::format_description::format_item {
 
 struct Day {

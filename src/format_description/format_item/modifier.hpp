@@ -141,7 +141,7 @@ struct ModifierValue<YearBase> {
 
 inline constexpr std::string_view kInvalidModifierValue = "invalid modifier value";
 
-/// The position of the word `value` is among `words`, ignoring ASCII case, if it is one.
+/// Where among `words` the word `value` is, ignoring ASCII case, if it is one of them.
 std::optional<std::size_t> find_word(Bytes value, std::span<const std::string_view> words);
 
 /// The variant whose word `value` is, or "invalid modifier value" at the value.
