@@ -12,11 +12,18 @@ bool is_whitespace(std::uint8_t b) {
 }
 
 // Where the literal text from `from` on ends: at the next `[` or escape character, else at the
-// end.
+// end. The short literals between components end within a few bytes, which are looked at
+// before anything is searched for.
 std::size_t literal_end(Bytes bytes, std::size_t from, detail::NextByte& bracket,
                         detail::NextByte& escape) {
-  const std::size_t next_bracket = bracket.find(bytes, from);
-  const std::size_t next_escape = escape.find(bytes, from);
+  constexpr std::size_t kNear = 16;
+  const std::size_t near_end = bytes.size() - from < kNear ? bytes.size() : from + kNear;
+  for (std::size_t i = from; i < near_end; ++i) {
+    if (bytes[i] == '[' || bytes[i] == escape.byte()) return i;
+  }
+  if (near_end == bytes.size()) return near_end;
+  const std::size_t next_bracket = bracket.find(bytes, near_end);
+  const std::size_t next_escape = escape.find(bytes, near_end);
   return next_bracket < next_escape ? next_bracket : next_escape;
 }
 

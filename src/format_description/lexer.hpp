@@ -56,6 +56,8 @@ class NextByte {
  public:
   explicit NextByte(std::uint8_t byte) : byte_(byte) {}
 
+  std::uint8_t byte() const { return byte_; }
+
   /// The index of the first such byte at `from` or after, else the size of `bytes`.
   std::size_t find(Bytes bytes, std::size_t from);
 
@@ -121,6 +123,7 @@ class Lexed {
   std::optional<Location> peek_bracket(BracketKind kind);
 
   Lexer lexer_;
+  /// Whether `lookahead_` holds the next element; a take of it only clears this.
   bool peeked_ = false;
   std::optional<Element> lookahead_;
 };
@@ -145,7 +148,7 @@ inline std::optional<Spanned<Bytes>> Lexed::next_if_component_part(ComponentKind
   const auto* part = std::get_if<Token::ComponentPart>(&(*element)->value);
   if (part == nullptr || part->kind != kind) return std::nullopt;
   const Spanned<Bytes> value = part->value;
-  next();
+  peeked_ = false;
   return value;
 }
 
@@ -171,7 +174,7 @@ inline std::optional<Location> Lexed::peek_opening_bracket() {
 
 inline std::optional<Location> Lexed::next_if_opening_bracket() {
   const std::optional<Location> location = peek_opening_bracket();
-  if (location) next();
+  if (location) peeked_ = false;
   return location;
 }
 
@@ -181,7 +184,7 @@ inline std::optional<Location> Lexed::peek_closing_bracket() {
 
 inline std::optional<Location> Lexed::next_if_closing_bracket() {
   const std::optional<Location> location = peek_closing_bracket();
-  if (location) next();
+  if (location) peeked_ = false;
   return location;
 }
 
