@@ -108,7 +108,7 @@ void TokenEncoder::push(const Literal& literal) {
 [[gnu::always_inline]] inline void TokenEncoder::write(const Ident& ident) {
   const std::string_view text = ident.text();
   std::uint8_t* at = tag(room(kMaxTag + kMaxLength + text.size()), kIdent, ident.span());
-  if (ident.has_static_text()) {
+  if (ident.has_ascii_text()) {
     this->text(at, text);
   } else {
     utf8_text(at, text);
@@ -147,7 +147,12 @@ void TokenEncoder::push(const Literal& literal) {
   } else if (const auto bytes = canonical_byte_string(text)) {
     value(kByteString, as_chars(*bytes), literal.span());
   } else {
-    utf8_text(tag(room(kMaxTag + kMaxLength + text.size()), kLiteral, literal.span()), text);
+    std::uint8_t* at = tag(room(kMaxTag + kMaxLength + text.size()), kLiteral, literal.span());
+    if (literal.has_ascii_text()) {
+      this->text(at, text);
+    } else {
+      utf8_text(at, text);
+    }
   }
 }
 

@@ -62,16 +62,9 @@ class Reader {
     if (failure_) return;
     switch (kind) {
       case kIdent:
-      case kLiteral: {
-        const std::string_view text = utf8_text();
-        if (failure_) return;
-        if (kind == kIdent) {
-          out.push(Ident(text, span));
-        } else {
-          out.push(Literal(text, span));
-        }
-        return;
-      }
+        return text_tree<Ident>(out, span);
+      case kLiteral:
+        return text_tree<Literal>(out, span);
       case kPunctJoint:
       case kPunctAlone: {
         const auto ch = static_cast<char>(u8());
@@ -98,6 +91,19 @@ class Reader {
         if (group) return this->group(out, kind, (tag & kWithText) != 0, depth, span);
         return integer(out, std::size_t{1} << (kind - kInteger1), span);
     }
+  }
+
+  // An identifier or literal, whose text must be UTF-8; most are ASCII, which the tree finds
+  // out while it copies the text.
+  template <typename Tree>
+  void text_tree(TokenStream& out, Span span) {
+    const std::string_view text = raw_text();
+    if (failure_) return;
+    Tree tree(text, span);
+    if (!tree.has_ascii_text() && proc_macro::detail::find_invalid_utf8(text)) {
+      return fail(kNotUtf8);
+    }
+    out.push(std::move(tree));
   }
 
   // group := [text], trees

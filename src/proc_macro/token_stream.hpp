@@ -107,8 +107,8 @@ class Ident {
   static Ident from_static(StaticText text, Span span) { return Ident(TokenText::from_static(text), span); }
 
   std::string_view text() const { return text_.view(); }
-  /// Whether the text is a `StaticText`, and so known to be ASCII.
-  bool has_static_text() const { return text_.is_static(); }
+  /// Whether the text is known to be ASCII.
+  bool has_ascii_text() const { return text_.is_ascii(); }
   Span span() const { return span_; }
   void set_span(Span span) { span_ = span; }
 
@@ -167,6 +167,8 @@ class Literal {
   static Literal i32_unsuffixed(std::int32_t value);
 
   std::string_view text() const { return text_.view(); }
+  /// Whether the text is known to be ASCII.
+  bool has_ascii_text() const { return text_.is_ascii(); }
   Form form() const { return form_; }
   Span span() const { return span_; }
   void set_span(Span span) { span_ = span; }

@@ -1,5 +1,6 @@
 #include "src/proc_macro/token_text.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -27,10 +28,11 @@ void TokenText::copy_to_heap(std::string_view text) {
   size_ = checked_size(text.size());
   data_.external = heap_copy(text.data(), text.size());
   storage_ = Storage::Heap;
+  ascii_ = std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 TokenText::TokenText(const TokenText& other)
-    : data_(other.data_), size_(other.size_), storage_(other.storage_) {
+    : data_(other.data_), size_(other.size_), storage_(other.storage_), ascii_(other.ascii_) {
   if (storage_ == Storage::Heap) data_.external = heap_copy(other.data_.external, size_);
 }
 
@@ -45,6 +47,7 @@ TokenText& TokenText::operator=(TokenText&& other) noexcept {
     data_ = other.data_;
     size_ = other.size_;
     storage_ = other.storage_;
+    ascii_ = other.ascii_;
     other.forget();
   }
   return *this;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace morvel_macros::proc_macro {
@@ -30,13 +31,19 @@ class StaticText {
 /// from elsewhere takes a heap block. Copies are deep, moves are cheap.
 class TokenText {
  public:
-  TokenText() noexcept : data_{}, size_(0), storage_(Storage::Inline) {}
+  TokenText() noexcept : data_{}, size_(0), storage_(Storage::Inline), ascii_(true) {}
   /// A copy of `text`.
-  explicit TokenText(std::string_view text) : data_{}, size_(0), storage_(Storage::Inline) {
+  explicit TokenText(std::string_view text)
+      : data_{}, size_(0), storage_(Storage::Inline), ascii_(true) {
     if (text.size() <= kInlineCapacity) {
-      // Copied in line: for a few bytes, cheaper than a call of memcpy.
+      // Copied in line, for a few bytes cheaper than a call of memcpy, into a zeroed buffer
+      // whose three words then show at once whether any byte has its high bit set.
       size_ = static_cast<std::uint32_t>(text.size());
+      std::memset(data_.in_place, 0, kInlineCapacity);
       for (std::size_t i = 0; i < text.size(); ++i) data_.in_place[i] = text[i];
+      std::uint64_t words[kInlineCapacity / 8];
+      std::memcpy(words, data_.in_place, kInlineCapacity);
+      ascii_ = ((words[0] | words[1] | words[2]) & 0x8080808080808080u) == 0;
     } else {
       copy_to_heap(text);
     }
@@ -49,7 +56,7 @@ class TokenText {
   TokenText(const TokenText& other);
   TokenText& operator=(const TokenText& other);
   TokenText(TokenText&& other) noexcept
-      : data_(other.data_), size_(other.size_), storage_(other.storage_) {
+      : data_(other.data_), size_(other.size_), storage_(other.storage_), ascii_(other.ascii_) {
     other.forget();
   }
   TokenText& operator=(TokenText&& other) noexcept;
@@ -58,8 +65,8 @@ class TokenText {
   std::string_view view() const noexcept {
     return {storage_ == Storage::Inline ? data_.in_place : data_.external, size_};
   }
-  /// Whether the text is a `StaticText`, and so ASCII.
-  bool is_static() const noexcept { return storage_ == Storage::Static; }
+  /// Whether every byte is ASCII, which a `StaticText` is by construction.
+  bool is_ascii() const noexcept { return ascii_; }
 
  private:
   static constexpr std::size_t kInlineCapacity = 24;
@@ -67,7 +74,7 @@ class TokenText {
   enum class Storage : std::uint8_t { Inline, Static, Heap };
 
   TokenText(const char* static_text, std::uint32_t size) noexcept
-      : data_{.external = static_text}, size_(size), storage_(Storage::Static) {}
+      : data_{.external = static_text}, size_(size), storage_(Storage::Static), ascii_(true) {}
 
   void copy_to_heap(std::string_view text);
   void release() noexcept {
@@ -77,6 +84,7 @@ class TokenText {
   void forget() noexcept {
     size_ = 0;
     storage_ = Storage::Inline;
+    ascii_ = true;
   }
 
   // Copied as a whole, whichever member is in use.
@@ -88,6 +96,7 @@ class TokenText {
   Data data_;
   std::uint32_t size_;
   Storage storage_;
+  bool ascii_;
 };
 
 }  // namespace morvel_macros::proc_macro

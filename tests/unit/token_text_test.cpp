@@ -58,5 +58,26 @@ TEST(TokenText, StaticTextIsReferredToNotCopied) {
   EXPECT_EQ(moved.view().data(), kWord.data());
 }
 
+// What the encoder need not check: a text seen to be ASCII, in place, on the heap or static,
+// and still so after a copy or a move.
+TEST(TokenText, KnowsWhetherItIsAscii) {
+  for (const auto& [text, ascii] : std::vector<std::pair<std::string, bool>>{
+           {"", true},
+           {"morvel", true},
+           {"na\xC3\xAFve", false},
+           {std::string(23, 'a') + "\xFF", false},
+           {std::string(40, 'b'), true},
+           {std::string(40, 'c') + "\xE2\x82\xAC", false}}) {
+    SCOPED_TRACE(text);
+    const TokenText original(text);
+    EXPECT_EQ(original.is_ascii(), ascii);
+    TokenText copy(original);
+    EXPECT_EQ(copy.is_ascii(), ascii);
+    const TokenText moved(std::move(copy));
+    EXPECT_EQ(moved.is_ascii(), ascii);
+  }
+  EXPECT_TRUE(TokenText::from_static("unsafe").is_ascii());
+}
+
 }  // namespace
 }  // namespace morvel_macros::proc_macro
