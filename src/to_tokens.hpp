@@ -54,10 +54,16 @@ void append_to(TokenStream value, Out& out) {
   out.extend(std::move(value));
 }
 
-/// Every one-tree value appends that tree.
+/// Every one-tree value appends that tree. A sink that takes integers as they are gets
+/// integers so: the unsuffixed literal it stands for, without its text being made and read.
 template <ToTokenTree T, TokenSink Out>
 void append_to(T value, Out& out) {
-  out.push(into_token_tree(std::move(value)));
+  if constexpr (std::integral<T> && !std::same_as<T, bool> &&
+                requires { out.push_integer(std::int64_t{value}); }) {
+    out.push_integer(std::int64_t{value});
+  } else {
+    out.push(into_token_tree(std::move(value)));
+  }
 }
 
 /// A value that becomes any number of trees.

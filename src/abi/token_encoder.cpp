@@ -101,6 +101,11 @@ void TokenEncoder::push(const Literal& literal) {
   write(literal);
 }
 
+void TokenEncoder::push_integer(std::int64_t value) {
+  ++open_[depth_ - 1].count;
+  integer(value, Span::call_site());
+}
+
 [[gnu::always_inline]] inline void TokenEncoder::write(const TokenTree& tree) {
   std::visit([this](const auto& t) { write(t); }, tree.value());
 }

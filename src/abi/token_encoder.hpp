@@ -25,6 +25,8 @@ class TokenEncoder {
   void push(const proc_macro::Ident& ident);
   void push(const proc_macro::Punct& punct);
   void push(const proc_macro::Literal& literal);
+  /// Appends the unsuffixed integer literal of `value`, at the call site.
+  void push_integer(std::int64_t value);
   /// Appends every tree of `stream`.
   void extend(const proc_macro::TokenStream& stream);
 
