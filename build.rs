@@ -131,12 +131,14 @@ fn write_units(
     paths
 }
 
+// -O1: the expansion costs about 0.5 % more instructions than at -O2, and the core compiles in
+// about a fifth less time, which every cold build of every user pays.
 fn compile(compiler: &OsString, root: &Path, unit: &Path) -> Child {
     let extra_flags: Vec<String> = env::var("CXXFLAGS")
         .map(|flags| flags.split_whitespace().map(str::to_owned).collect())
         .unwrap_or_default();
     Command::new(compiler)
-        .args(["-std=c++23", "-O2", "-fPIC", "-fvisibility=hidden", "-c"])
+        .args(["-std=c++23", "-O1", "-fPIC", "-fvisibility=hidden", "-c"])
         .arg("-I")
         .arg(root)
         .args(&extra_flags)
