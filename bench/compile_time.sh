@@ -7,6 +7,9 @@
 #                ideal, morvel
 #              - literals mix (all five literal macros): handwritten, trivial, morvel
 #              - descriptions mix (`format_description!`): handwritten, trivial, morvel
+#   peer       the expansion pass on the yardstick mix for handwritten, ideal and morvel only:
+#              more rounds in the same time, for the ratio to the lean macro (not in the
+#              default steps; RUNS=21 bench/compile_time.sh peer)
 #   check      whole-crate `cargo check`, incremental, yardstick mix: handwritten, identity,
 #              ideal, morvel
 #   cold       cold build of the macro crate alone (`cargo build`, dev, empty target
@@ -212,6 +215,18 @@ step_expansion() {
   unset CARGO_INCREMENTAL CARGO_TARGET_DIR
 }
 
+step_peer() {
+  export CARGO_INCREMENTAL=0 CARGO_TARGET_DIR=$work/target-nightly
+  if [ $have_yardsticks = 0 ] || ! cargo +nightly --version >/dev/null 2>&1; then
+    echo "peer: needs the yardsticks and a nightly toolchain; skipped"
+    return
+  fi
+  cargo +nightly build --offline --quiet --manifest-path "$ws/Cargo.toml" --workspace
+  sample() { expansion_pass "$@"; }
+  measure "macro-expansion pass" yardstick ideal handwritten ideal morvel
+  unset CARGO_INCREMENTAL CARGO_TARGET_DIR
+}
+
 step_check() {
   export CARGO_INCREMENTAL=1 CARGO_TARGET_DIR=$work/target-check
   cargo check --offline --quiet --manifest-path "$ws/Cargo.toml" --workspace
@@ -265,7 +280,7 @@ step_core() {
 
 for step in "${steps[@]}"; do
   case $step in
-    expansion | check)
+    expansion | peer | check)
       [ -n "${setup_done:-}" ] || { setup_workspace; setup_done=1; }
       "step_$step"
       ;;
