@@ -22,10 +22,6 @@ namespace {
 // A buffer usually holds one macro's expansion; most fit without growing.
 constexpr std::size_t kInitialCapacity = 512;
 
-// Bytes of a tag and its span index, and of a count or length, at most.
-constexpr std::size_t kMaxTag = 5;
-constexpr std::size_t kMaxLength = 5;
-
 std::string_view as_chars(const string::Bytes& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
@@ -86,16 +82,6 @@ void TokenEncoder::push(const TokenTree& tree) {
   write(tree);
 }
 
-void TokenEncoder::push(const Ident& ident) {
-  ++open_[depth_ - 1].count;
-  write(ident);
-}
-
-void TokenEncoder::push(const Punct& punct) {
-  ++open_[depth_ - 1].count;
-  write(punct);
-}
-
 void TokenEncoder::push(const Literal& literal) {
   ++open_[depth_ - 1].count;
   write(literal);
@@ -108,22 +94,6 @@ void TokenEncoder::push_integer(std::int64_t value) {
 
 [[gnu::always_inline]] inline void TokenEncoder::write(const TokenTree& tree) {
   std::visit([this](const auto& t) { write(t); }, tree.value());
-}
-
-[[gnu::always_inline]] inline void TokenEncoder::write(const Ident& ident) {
-  const std::string_view text = ident.text();
-  std::uint8_t* at = tag(room(kMaxTag + kMaxLength + text.size()), kIdent, ident.span());
-  if (ident.has_ascii_text()) {
-    this->text(at, text);
-  } else {
-    utf8_text(at, text);
-  }
-}
-
-[[gnu::always_inline]] inline void TokenEncoder::write(const Punct& punct) {
-  const std::uint8_t kind = punct.spacing() == Spacing::Joint ? kPunctJoint : kPunctAlone;
-  *tag(room(kMaxTag + 1), kind, punct.span()) = static_cast<std::uint8_t>(punct.as_char());
-  ++size_;
 }
 
 // A literal the core made from a value travels as that value; one from a host, as its text,
@@ -255,33 +225,17 @@ inline void TokenEncoder::value(std::uint8_t kind, std::string_view value, Span 
   }
 }
 
-// Writes a tag and its span index at `at`; returns where the tree's fields go.
-[[gnu::always_inline]] inline std::uint8_t* TokenEncoder::tag(std::uint8_t* at, std::uint8_t kind, Span span) {
-  if (span.is_call_site()) {
-    *at = kind | kCallSite << kClassShift;
-  } else if (span.is_mixed_site()) {
-    *at = kind | kMixedSite << kClassShift;
-  } else if (span.host_index() == next_host_) {
-    *at = kind | kFollowingHost << kClassShift;
-    ++next_host_;
-  } else {
-    *at = kind | kIndexedHost << kClassShift;
-    put_u32(at + 1, span.host_index());
-    next_host_ = span.host_index() + 1;
-    size_ += 5;
-    return at + 5;
-  }
-  ++size_;
-  return at + 1;
+// A tag whose span index follows it.
+std::uint8_t* TokenEncoder::indexed_tag(std::uint8_t* at, std::uint8_t kind, Span span) {
+  *at = kind | kIndexedHost << kClassShift;
+  put_u32(at + 1, span.host_index());
+  next_host_ = span.host_index() + 1;
+  size_ += 5;
+  return at + 5;
 }
 
-// count, length := u8 n for n < 255 | 255, u32 n
-[[gnu::always_inline]] inline std::uint8_t* TokenEncoder::length(std::uint8_t* at, std::size_t n) {
-  if (n < kLong) {
-    *at = static_cast<std::uint8_t>(n);
-    ++size_;
-    return at + 1;
-  }
+// A count or length of 255 or more: 255, then the u32 value.
+std::uint8_t* TokenEncoder::long_length(std::uint8_t* at, std::size_t n) {
   if (n > std::numeric_limits<std::uint32_t>::max()) {
     throw InternalError("token text or stream too long to encode");
   }
@@ -293,18 +247,11 @@ inline void TokenEncoder::value(std::uint8_t kind, std::string_view value, Span 
 
 // Every text but a byte string's must be UTF-8: the bridge makes Rust strings of them without
 // checking again.
-inline void TokenEncoder::utf8_text(std::uint8_t* at, std::string_view text) {
+void TokenEncoder::utf8_text(std::uint8_t* at, std::string_view text) {
   if (proc_macro::detail::find_invalid_utf8(text)) {
     throw InternalError("the core made a token text that is not UTF-8");
   }
   this->text(at, text);
-}
-
-// text := length, length bytes
-[[gnu::always_inline]] inline void TokenEncoder::text(std::uint8_t* at, std::string_view text) {
-  at = length(at, text.size());
-  if (!text.empty()) std::memcpy(at, text.data(), text.size());
-  size_ += text.size();
 }
 
 // Room for at least `n` more bytes at the end of what is written, which the caller fills and

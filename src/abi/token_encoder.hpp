@@ -2,16 +2,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
+#include "src/abi/tags.hpp"
 #include "src/abi/token_encoding.hpp"
 #include "src/proc_macro/token_stream.hpp"
 
 namespace morvel_macros::abi {
 
 /// Writes the byte encoding of a token stream, tree by tree, into one block it sizes itself.
-/// The trees come either as a finished `TokenStream` (`trees`) or one at a time as the core
+/// The trees come either as a finished `TokenStream` (`extend`) or one at a time as the core
 /// emits them, groups opened and closed around their contents (`begin_group`, `end_group`),
 /// so that an expansion can be encoded without first being built as a token stream.
 class TokenEncoder {
@@ -22,8 +24,15 @@ class TokenEncoder {
   /// Appends one tree, a group with everything in it: what `TokenStream::push` does for a
   /// stream.
   void push(const proc_macro::TokenTree& tree);
-  void push(const proc_macro::Ident& ident);
-  void push(const proc_macro::Punct& punct);
+  // In line: identifiers and punctuation are most of what the literal macros write.
+  void push(const proc_macro::Ident& ident) {
+    ++open_[depth_ - 1].count;
+    write(ident);
+  }
+  void push(const proc_macro::Punct& punct) {
+    ++open_[depth_ - 1].count;
+    write(punct);
+  }
   void push(const proc_macro::Literal& literal);
   /// Appends the unsuffixed integer literal of `value`, at the call site.
   void push_integer(std::int64_t value);
@@ -55,17 +64,62 @@ class TokenEncoder {
   // tree of a finished stream is counted by the count written before it.
   void write(const proc_macro::TokenTree& tree);
   void write(const proc_macro::Group& group);
-  void write(const proc_macro::Ident& ident);
-  void write(const proc_macro::Punct& punct);
+  void write(const proc_macro::Ident& ident) {
+    const std::string_view text = ident.text();
+    std::uint8_t* at = tag(room(kMaxTag + kMaxLength + text.size()), tags::kIdent, ident.span());
+    if (ident.has_ascii_text()) {
+      this->text(at, text);
+    } else {
+      utf8_text(at, text);
+    }
+  }
+  void write(const proc_macro::Punct& punct) {
+    const std::uint8_t kind = punct.spacing() == proc_macro::Spacing::Joint ? tags::kPunctJoint
+                                                                           : tags::kPunctAlone;
+    *tag(room(kMaxTag + 1), kind, punct.span()) = static_cast<std::uint8_t>(punct.as_char());
+    ++size_;
+  }
   void write(const proc_macro::Literal& literal);
   void counted_trees(const proc_macro::TokenStream& stream);
 
   void integer(std::int64_t value, proc_macro::Span span);
   void value(std::uint8_t kind, std::string_view value, proc_macro::Span span);
-  std::uint8_t* tag(std::uint8_t* at, std::uint8_t kind, proc_macro::Span span);
-  std::uint8_t* length(std::uint8_t* at, std::size_t n);
+  // Bytes of a tag and its span index, and of a count or length, at most.
+  static constexpr std::size_t kMaxTag = 5;
+  static constexpr std::size_t kMaxLength = 5;
+
+  // Writes a tag and its span index at `at`; returns where the tree's fields go.
+  std::uint8_t* tag(std::uint8_t* at, std::uint8_t kind, proc_macro::Span span) {
+    using namespace tags;
+    if (span.is_call_site()) {
+      *at = kind | kCallSite << kClassShift;
+    } else if (span.is_mixed_site()) {
+      *at = kind | kMixedSite << kClassShift;
+    } else if (span.host_index() == next_host_) {
+      *at = kind | kFollowingHost << kClassShift;
+      ++next_host_;
+    } else {
+      return indexed_tag(at, kind, span);
+    }
+    ++size_;
+    return at + 1;
+  }
+  std::uint8_t* indexed_tag(std::uint8_t* at, std::uint8_t kind, proc_macro::Span span);
+  // count, length := u8 n for n < 255 | 255, u32 n
+  std::uint8_t* length(std::uint8_t* at, std::size_t n) {
+    if (n >= tags::kLong) return long_length(at, n);
+    *at = static_cast<std::uint8_t>(n);
+    ++size_;
+    return at + 1;
+  }
+  std::uint8_t* long_length(std::uint8_t* at, std::size_t n);
   void utf8_text(std::uint8_t* at, std::string_view text);
-  void text(std::uint8_t* at, std::string_view text);
+  // text := length, length bytes
+  void text(std::uint8_t* at, std::string_view text) {
+    at = length(at, text.size());
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    size_ += text.size();
+  }
   std::uint8_t* room(std::size_t n) {
     if (capacity_ - size_ < n) grow(n);
     return out_.get() + size_;
