@@ -103,9 +103,7 @@ void TokenEncoder::push_integer(std::int64_t value) {
   switch (literal.form()) {
     case Literal::Form::Integer:
       if (const auto number = short_decimal(text)) return integer(*number, literal.span());
-      // Decimal digits, ASCII.
-      return this->text(tag(room(kMaxTag + kMaxLength + text.size()), kLiteral, literal.span()),
-                        text);
+      break;
     case Literal::Form::String:
       return value(kString, as_chars(string::parse_lit_str_cooked(text.substr(1))),
                    literal.span());
@@ -122,12 +120,8 @@ void TokenEncoder::push_integer(std::int64_t value) {
   } else if (const auto bytes = canonical_byte_string(text)) {
     value(kByteString, as_chars(*bytes), literal.span());
   } else {
-    std::uint8_t* at = tag(room(kMaxTag + kMaxLength + text.size()), kLiteral, literal.span());
-    if (literal.has_ascii_text()) {
-      this->text(at, text);
-    } else {
-      utf8_text(at, text);
-    }
+    utf8_text(tag(room(kMaxTag + kMaxLength + text.size()), kLiteral, literal.span()), text,
+              literal.has_ascii_text());
   }
 }
 
@@ -185,7 +179,7 @@ void TokenEncoder::close_stream() {
   if (const std::string* host_text = group.host_text()) {
     utf8_text(tag(room(kMaxTag + kMaxLength + host_text->size()), kGroup | delimiter | kWithText,
                   group.span()),
-              *host_text);
+              *host_text, false);
   } else {
     tag(room(kMaxTag), kGroup | delimiter, group.span());
   }
@@ -221,7 +215,7 @@ inline void TokenEncoder::value(std::uint8_t kind, std::string_view value, Span 
   if (kind == kByteString) {
     text(at, value);
   } else {
-    utf8_text(at, value);
+    utf8_text(at, value, false);
   }
 }
 
@@ -245,17 +239,12 @@ std::uint8_t* TokenEncoder::long_length(std::uint8_t* at, std::size_t n) {
   return at + 5;
 }
 
-// Every text but a byte string's must be UTF-8: the bridge makes Rust strings of them without
-// checking again.
-void TokenEncoder::utf8_text(std::uint8_t* at, std::string_view text) {
+void TokenEncoder::check_utf8(std::string_view text) {
   if (proc_macro::detail::find_invalid_utf8(text)) {
     throw InternalError("the core made a token text that is not UTF-8");
   }
-  this->text(at, text);
 }
 
-// Room for at least `n` more bytes at the end of what is written, which the caller fills and
-// counts in `size_`.
 void TokenEncoder::grow(std::size_t n) {
   const std::size_t capacity = std::max(2 * capacity_, size_ + n);
   auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);

@@ -66,12 +66,8 @@ class TokenEncoder {
   void write(const proc_macro::Group& group);
   void write(const proc_macro::Ident& ident) {
     const std::string_view text = ident.text();
-    std::uint8_t* at = tag(room(kMaxTag + kMaxLength + text.size()), tags::kIdent, ident.span());
-    if (ident.has_ascii_text()) {
-      this->text(at, text);
-    } else {
-      utf8_text(at, text);
-    }
+    utf8_text(tag(room(kMaxTag + kMaxLength + text.size()), tags::kIdent, ident.span()), text,
+              ident.has_ascii_text());
   }
   void write(const proc_macro::Punct& punct) {
     const std::uint8_t kind = punct.spacing() == proc_macro::Spacing::Joint ? tags::kPunctJoint
@@ -113,13 +109,21 @@ class TokenEncoder {
     return at + 1;
   }
   std::uint8_t* long_length(std::uint8_t* at, std::size_t n);
-  void utf8_text(std::uint8_t* at, std::string_view text);
+  // Every text but a byte string's must be UTF-8: the bridge makes Rust strings of them without
+  // checking again. A text known to be ASCII needs no check.
+  void utf8_text(std::uint8_t* at, std::string_view text, bool known_ascii) {
+    if (!known_ascii) check_utf8(text);
+    this->text(at, text);
+  }
+  static void check_utf8(std::string_view text);
   // text := length, length bytes
   void text(std::uint8_t* at, std::string_view text) {
     at = length(at, text.size());
     if (!text.empty()) std::memcpy(at, text.data(), text.size());
     size_ += text.size();
   }
+  // Room for at least `n` more bytes at the end of what is written, which the caller fills
+  // and counts in `size_`.
   std::uint8_t* room(std::size_t n) {
     if (capacity_ - size_ < n) grow(n);
     return out_.get() + size_;

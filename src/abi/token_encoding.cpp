@@ -215,14 +215,10 @@ class Reader {
 
 }  // namespace
 
-Encoding encode_owned(const TokenStream& stream) {
+std::vector<std::uint8_t> encode(const TokenStream& stream) {
   TokenEncoder encoder;
   encoder.extend(stream);
-  return std::move(encoder).finish();
-}
-
-std::vector<std::uint8_t> encode(const TokenStream& stream) {
-  const Encoding encoding = encode_owned(stream);
+  const Encoding encoding = std::move(encoder).finish();
   return {encoding.bytes.get(), encoding.bytes.get() + encoding.size};
 }
 

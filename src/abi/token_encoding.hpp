@@ -56,7 +56,8 @@ struct Malformed {
 /// exhaust the stack; the compiler never hands over anything close to it.
 inline constexpr unsigned kMaxNesting = 1024;
 
-/// An encoding in a heap block of its own: `size` bytes at `bytes`.
+/// An encoding in a heap block of its own: `size` bytes at `bytes` (what `TokenEncoder`
+/// gives up, and `morvel_macros_expand` hands to the bridge).
 struct Encoding {
   std::unique_ptr<std::uint8_t[]> bytes;
   std::size_t size = 0;
@@ -65,8 +66,6 @@ struct Encoding {
 /// The encoding of `stream`. Every text in it but a byte string's is valid UTF-8, which the
 /// bridge relies on. Throws `InternalError` for a text that is not, or one longer than a u32
 /// can count.
-Encoding encode_owned(const proc_macro::TokenStream& stream);
-/// The same, as a vector.
 std::vector<std::uint8_t> encode(const proc_macro::TokenStream& stream);
 
 /// The stream a buffer encodes; every read is bounds-checked.

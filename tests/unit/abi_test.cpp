@@ -164,6 +164,7 @@ TEST(TokenEncoding, EncodesTheCoresLiteralsAsTheirValues) {
   row(Literal::i32_unsuffixed(-2147483647 - 1), cat({{12}, u32(0x80000000)}));
   row(Literal::u32_unsuffixed(4294967295), cat({{13}, u32(0xFFFFFFFF), u32(0)}));
   row(Literal::usize_unsuffixed(999999999999999999), cat({{13}, u32(0xA763FFFF), u32(0x0DE0B6B3)}));
+  row(Literal::usize_unsuffixed(9223372036854775807), cat({{13}, u32(0xFFFFFFFF), u32(0x7FFFFFFF)}));
   // Past what an i64 holds: as its text.
   row(Literal::usize_unsuffixed(18446744073709551615u),
       cat({{7}, text("18446744073709551615")}));
