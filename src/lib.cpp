@@ -18,10 +18,10 @@
 namespace morvel_macros {
 namespace {
 
-// The frame every literal macro shares: parse, insist that nothing follows, and wrap the
-// value's expression in an inline constant block.
-template <typename Value, TokenSink Out>
-void expand_literal(TokenStream input, Result<Value> (*parse)(TokenCursor&), Out& out) {
+// The frame every literal macro shares, written straight into the bridge's encoding: parse,
+// insist that nothing follows, and wrap the value's expression in an inline constant block.
+template <typename Value, Result<Value> (*parse)(TokenCursor&)>
+void literal_encoding(TokenStream input, abi::TokenEncoder& out) {
   TokenCursor cursor(std::move(input));
   Result<Value> value = parse(cursor);
   if (!value) return out.extend(value.error().to_compile_error());
@@ -30,12 +30,6 @@ void expand_literal(TokenStream input, Result<Value> (*parse)(TokenCursor&), Out
   }
   push_static_ident(out, "const");
   push_group(out, Delimiter::Brace, [&](auto& block) { append_to(std::move(*value), block); });
-}
-
-// A literal macro, written straight into the bridge's encoding.
-template <typename Value, Result<Value> (*parse)(TokenCursor&)>
-void literal_encoding(TokenStream input, abi::TokenEncoder& out) {
-  expand_literal(std::move(input), parse, out);
 }
 
 // The token stream of a literal macro, for hosts other than the bridge (the tool, the tests):
@@ -47,8 +41,10 @@ TokenStream decoded(TokenStream input) {
   expand_into(std::move(input), encoder);
   const abi::Encoding encoding = std::move(encoder).finish();
   auto stream = abi::decode({encoding.bytes.get(), encoding.size});
-  if (!stream) throw InternalError("the core's own encoding does not decode: " +
-                                   std::string(stream.error().reason));
+  if (!stream) {
+    throw InternalError("the core's own encoding does not decode: " +
+                        std::string(stream.error().reason));
+  }
   return std::move(*stream);
 }
 
