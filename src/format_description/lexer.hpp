@@ -121,6 +121,7 @@ class Lexed {
  private:
   std::optional<Spanned<Bytes>> next_if_component_part(ComponentKind kind);
   std::optional<Location> peek_bracket(BracketKind kind);
+  std::optional<Location> next_if_bracket(BracketKind kind);
 
   Lexer lexer_;
   /// Whether `lookahead_` holds the next element; a take of it only clears this.
@@ -172,10 +173,14 @@ inline std::optional<Location> Lexed::peek_opening_bracket() {
   return peek_bracket(BracketKind::Opening);
 }
 
-inline std::optional<Location> Lexed::next_if_opening_bracket() {
-  const std::optional<Location> location = peek_opening_bracket();
+inline std::optional<Location> Lexed::next_if_bracket(BracketKind kind) {
+  const std::optional<Location> location = peek_bracket(kind);
   if (location) peeked_ = false;
   return location;
+}
+
+inline std::optional<Location> Lexed::next_if_opening_bracket() {
+  return next_if_bracket(BracketKind::Opening);
 }
 
 inline std::optional<Location> Lexed::peek_closing_bracket() {
@@ -183,9 +188,7 @@ inline std::optional<Location> Lexed::peek_closing_bracket() {
 }
 
 inline std::optional<Location> Lexed::next_if_closing_bracket() {
-  const std::optional<Location> location = peek_closing_bracket();
-  if (location) peeked_ = false;
-  return location;
+  return next_if_bracket(BracketKind::Closing);
 }
 
 }  // namespace detail
