@@ -104,7 +104,9 @@ class Ident {
  public:
   Ident(std::string_view text, Span span) : text_(text), span_(span) {}
   /// An identifier spelled by static text, which it refers to instead of copying.
-  static Ident from_static(StaticText text, Span span) { return Ident(TokenText::from_static(text), span); }
+  static Ident from_static(StaticText text, Span span) {
+    return Ident(TokenText::from_static(text), span);
+  }
 
   std::string_view text() const { return text_.view(); }
   /// Whether the text is known to be ASCII.

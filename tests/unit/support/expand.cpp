@@ -56,8 +56,9 @@ Outcome expand(std::string_view name, std::string_view input, LiteralRewrite rew
   const auto entry = std::ranges::find(macros, name, &MacroEntry::name);
   if (entry == macros.end()) return {false, "no macro named " + std::string(name), ""};
 
-  // Every macro is also written straight into the bridge's encoding; the stream it returns
-  // must encode to exactly those bytes, which every case checks.
+  // Every macro is also written straight into the bridge's encoding. A literal macro's stream is
+  // that encoding decoded, so encoding the stream again must give the same bytes: every case
+  // checks the round trip through the decoder and the encoder on a real expansion.
   std::optional<std::vector<std::uint8_t>> direct;
   try {
     abi::TokenEncoder encoder;
