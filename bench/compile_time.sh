@@ -245,7 +245,10 @@ cold_build() {
   shift
   rm -rf "$dir/target"
   start=$(date +%s.%N)
-  (cd "$dir" && "$@" cargo build --offline --quiet)
+  if ! (cd "$dir" && "$@" cargo build --offline --quiet); then
+    echo "compile_time.sh: the cold build in $dir failed" >&2
+    return 1
+  fi
   end=$(date +%s.%N)
   awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }'
 }
