@@ -13,12 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/bridge_input.hpp"
 #include "bench/core_benchmark_inputs.hpp"
 #include "src/abi/expand.hpp"
-#include "src/abi/token_encoding.hpp"
 #include "src/format_description/parse_with_version.hpp"
 #include "src/lib.hpp"
-#include "src/proc_macro/source_lexer.hpp"
 
 namespace {
 
@@ -32,16 +31,9 @@ std::uint32_t macro_index(std::string_view name) {
       std::ranges::find(table, name, &morvel_macros::MacroEntry::name) - table.begin());
 }
 
-// The buffer the bridge sends for a macro whose input is `source`: the trees in order, each
-// at the next entry of the span table.
-std::vector<std::uint8_t> input_buffer(std::string_view source) {
-  pm::SourceSpans spans;
-  return morvel_macros::abi::encode(*pm::lex(source, spans));
-}
-
 void c_abi(benchmark::State& state, std::string_view macro, std::string_view source) {
   const std::uint32_t index = macro_index(macro);
-  const std::vector<std::uint8_t> input = input_buffer(source);
+  const std::vector<std::uint8_t> input = morvel_macros::bench::bridge_input(source);
   for (auto _ : state) {
     MorvelOutput output;
     const MorvelStatus status = morvel_macros_expand(index, input.data(), input.size(), &output);
