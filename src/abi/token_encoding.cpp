@@ -1,5 +1,6 @@
 #include "src/abi/token_encoding.hpp"
 
+#include <array>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -16,8 +17,15 @@ using namespace tags;
 
 namespace {
 
-// The characters the compiler accepts as punctuation.
-constexpr std::string_view kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
+// The characters the compiler accepts as punctuation, indexed by byte: a lookup, where a
+// search of the list would be a call per punctuation tree.
+constexpr std::array<bool, 256> kPunctChars = [] {
+  std::array<bool, 256> table{};
+  for (const char c : std::string_view("=<>!~+-*/%^&|@.,;:#$?'")) {
+    table[static_cast<unsigned char>(c)] = true;
+  }
+  return table;
+}();
 
 constexpr Malformed kTruncated{"malformed token buffer: it ends early"};
 constexpr Malformed kTrailing{"malformed token buffer: bytes follow the stream"};
@@ -67,10 +75,10 @@ class Reader {
         return text_tree<Literal>(out, span);
       case kPunctJoint:
       case kPunctAlone: {
-        const auto ch = static_cast<char>(u8());
+        const std::uint8_t ch = u8();
         if (failure_) return;
-        if (ch == 0 || kPunctChars.find(ch) == std::string_view::npos) return fail(kBadPunct);
-        Punct punct(ch, kind == kPunctJoint ? Spacing::Joint : Spacing::Alone);
+        if (!kPunctChars[ch]) return fail(kBadPunct);
+        Punct punct(static_cast<char>(ch), kind == kPunctJoint ? Spacing::Joint : Spacing::Alone);
         punct.set_span(span);
         return out.push(punct);
       }
