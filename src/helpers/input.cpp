@@ -11,17 +11,18 @@ namespace morvel_macros {
 template <typename Number>
 Result<SpannedNumber<Number>> consume_number(std::string_view component_name,
                                               TokenCursor& cursor) {
-  std::optional<TokenTree> tree = cursor.next();
-  if (!tree) return std::unexpected(UnexpectedEndOfInput{});
+  // Looked at in place: only an error needs a copy of the tree.
+  const TokenTree* tree = cursor.peek();
+  if (tree == nullptr) return std::unexpected(UnexpectedEndOfInput{});
   const proc_macro::Literal* literal = tree->literal();
-  if (literal == nullptr) return std::unexpected(UnexpectedToken{std::move(*tree)});
+  if (literal == nullptr) return std::unexpected(UnexpectedToken{*tree});
+  cursor.skip();
 
-  // Copied only to drop the `_`s, which few literals have.
+  // A text with `_`s is no number as it stands, so it is read again without them, copied:
+  // few literals have any.
   const std::string_view text = literal->text();
-  std::optional<Number> value;
-  if (text.find('_') == std::string_view::npos) {
-    value = parse_decimal<Number>(text);
-  } else {
+  std::optional<Number> value = parse_decimal<Number>(text);
+  if (!value && text.find('_') != std::string_view::npos) {
     std::string digits(text);
     std::erase(digits, '_');
     value = parse_decimal<Number>(digits);
