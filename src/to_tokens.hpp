@@ -86,10 +86,15 @@ void push_ident(Out& out, std::string_view text) {
   out.push(proc_macro::Ident(text, proc_macro::Span::mixed_site()));
 }
 
-/// An identifier or keyword spelled by static text, which the tree refers to.
+/// An identifier or keyword spelled by static text, which the tree refers to. A sink that
+/// takes such identifiers as they are gets them so, without a tree being made.
 template <TokenSink Out>
 void push_static_ident(Out& out, StaticText text) {
-  out.push(proc_macro::Ident::from_static(text, proc_macro::Span::mixed_site()));
+  if constexpr (requires { out.push_static_ident(text); }) {
+    out.push_static_ident(text);
+  } else {
+    out.push(proc_macro::Ident::from_static(text, proc_macro::Span::mixed_site()));
+  }
 }
 
 /// One punctuation character, `Alone`.

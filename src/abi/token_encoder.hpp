@@ -34,6 +34,15 @@ class TokenEncoder {
     write(punct);
   }
   void push(const proc_macro::Literal& literal);
+  /// Appends the identifier `text` with the mixed-site span, written without an `Ident`
+  /// being made: most of what the literal macros write is such identifiers.
+  void push_static_ident(proc_macro::StaticText text) {
+    ++open_[depth_ - 1].count;
+    std::uint8_t* at = room(1 + kMaxLength + text.view().size());
+    *at = tags::kIdent | tags::kMixedSite << tags::kClassShift;
+    ++size_;
+    this->text(at + 1, text.view());
+  }
   /// Appends the unsuffixed integer literal of `value`, at the call site.
   void push_integer(std::int64_t value);
   /// Appends every tree of `stream`.
