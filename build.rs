@@ -9,6 +9,7 @@
 //! With GCC's `libstdc++.a` at hand the C++ runtime is linked in statically, which spares the
 //! compiler loading `libstdc++.so` into its process for the macros.
 
+use std::collections::{BTreeSet, HashMap};
 use std::env;
 use std::ffi::OsString;
 use std::fs;
@@ -102,11 +103,13 @@ fn collect_sources(root: &Path, dir: &Path, sources: &mut Vec<(PathBuf, u64)>) {
     }
 }
 
-// Shares the sources out among the unity files, largest first, each to the file with the
-// fewest bytes so far, and returns the files' paths. Balanced so, two units take a fifth less
-// time than runs of neighbouring files of equal size (the description compiler's sources, all
-// neighbours, weigh more per byte than the rest). A file is rewritten only when its text
-// changes.
+// Shares the sources out among the unity files and returns the files' paths. A unity file
+// costs mostly the headers it parses, each once however many of its sources include them, so
+// its cost is estimated as the bytes of its sources and of the distinct project headers they
+// include. The sources go largest first (by their own and their headers' bytes), each to the
+// file it would make the least costly, which is usually one that already has its headers.
+// Against shares of source bytes alone this takes a fifth off the slowest file, on all cores
+// and on two. A file is rewritten only when its text changes.
 fn write_units(
     root: &Path,
     out_dir: &Path,
@@ -114,15 +117,40 @@ fn write_units(
     jobs: usize,
 ) -> Vec<PathBuf> {
     let count = jobs.clamp(1, MAX_UNITS).min(sources.len().max(1));
-    let mut by_size: Vec<&(PathBuf, u64)> = sources.iter().collect();
-    // Largest first; equal sizes in path order, so that the split is the same every time.
-    by_size.sort_by(|a, b| b.1.cmp(&a.1).then_with(|| a.0.cmp(&b.0)));
+    let mut header_sizes = HashMap::new();
+    let mut costed: Vec<(&PathBuf, u64, BTreeSet<PathBuf>)> = sources
+        .iter()
+        .map(|(path, size)| {
+            let mut headers = BTreeSet::new();
+            include_closure(root, path, &mut headers);
+            for header in &headers {
+                header_sizes.entry(header.clone()).or_insert_with(|| {
+                    fs::metadata(root.join(header)).map_or(0, |metadata| metadata.len())
+                });
+            }
+            (path, *size, headers)
+        })
+        .collect();
+    let headers_cost = |headers: &mut dyn Iterator<Item = &PathBuf>| -> u64 {
+        headers.map(|header| header_sizes[header]).sum()
+    };
+    let alone: HashMap<&PathBuf, u64> = costed
+        .iter()
+        .map(|(path, size, headers)| (*path, size + headers_cost(&mut headers.iter())))
+        .collect();
+    // Costliest first; equal costs in path order, so that the split is the same every time.
+    costed.sort_by(|a, b| alone[b.0].cmp(&alone[a.0]).then_with(|| a.0.cmp(b.0)));
     let mut members: Vec<Vec<&PathBuf>> = vec![Vec::new(); count];
+    let mut parsed: Vec<BTreeSet<PathBuf>> = vec![BTreeSet::new(); count];
     let mut loads = vec![0u64; count];
-    for (path, size) in by_size {
-        let lightest = (0..count).min_by_key(|&unit| loads[unit]).unwrap_or(0);
-        members[lightest].push(path);
-        loads[lightest] += size;
+    for (path, size, headers) in &costed {
+        let load_with = |unit: usize| {
+            loads[unit] + size + headers_cost(&mut headers.difference(&parsed[unit]))
+        };
+        let best = (0..count).min_by_key(|&unit| load_with(unit)).unwrap_or(0);
+        loads[best] = load_with(best);
+        members[best].push(path);
+        parsed[best].extend(headers.iter().cloned());
     }
     let units: Vec<String> = members
         .iter_mut()
@@ -143,6 +171,20 @@ fn write_units(
         paths.push(path);
     }
     paths
+}
+
+// Adds to `headers` the project headers that `file` includes (`#include "path"`, a path from
+// the crate root), directly or through other headers.
+fn include_closure(root: &Path, file: &Path, headers: &mut BTreeSet<PathBuf>) {
+    let Ok(text) = fs::read_to_string(root.join(file)) else { return };
+    for line in text.lines() {
+        let Some(rest) = line.trim_start().strip_prefix("#include \"") else { continue };
+        let Some(end) = rest.find('"') else { continue };
+        let header = PathBuf::from(&rest[..end]);
+        if headers.insert(header.clone()) {
+            include_closure(root, &header, headers);
+        }
+    }
 }
 
 // -O1: the expansion costs about 0.5 % more instructions than at -O2, and the core compiles in
