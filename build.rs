@@ -9,7 +9,6 @@
 //! With GCC's `libstdc++.a` at hand the C++ runtime is linked in statically, which spares the
 //! compiler loading `libstdc++.so` into its process for the macros.
 
-use std::collections::{BTreeSet, HashMap};
 use std::env;
 use std::ffi::OsString;
 use std::fs;
@@ -117,40 +116,36 @@ fn write_units(
     jobs: usize,
 ) -> Vec<PathBuf> {
     let count = jobs.clamp(1, MAX_UNITS).min(sources.len().max(1));
-    let mut header_sizes = HashMap::new();
-    let mut costed: Vec<(&PathBuf, u64, BTreeSet<PathBuf>)> = sources
+    // Every project header any source includes, with its size; a source's headers are indexes
+    // into it.
+    let mut headers: Vec<(PathBuf, u64)> = Vec::new();
+    let mut costed: Vec<(&PathBuf, u64, Vec<usize>)> = sources
         .iter()
         .map(|(path, size)| {
-            let mut headers = BTreeSet::new();
-            include_closure(root, path, &mut headers);
-            for header in &headers {
-                header_sizes.entry(header.clone()).or_insert_with(|| {
-                    fs::metadata(root.join(header)).map_or(0, |metadata| metadata.len())
-                });
-            }
-            (path, *size, headers)
+            let mut included = Vec::new();
+            include_closure(root, path, &mut headers, &mut included);
+            let alone = size + included.iter().map(|&h| headers[h].1).sum::<u64>();
+            (path, alone, included)
         })
         .collect();
-    let headers_cost = |headers: &mut dyn Iterator<Item = &PathBuf>| -> u64 {
-        headers.map(|header| header_sizes[header]).sum()
-    };
-    let alone: HashMap<&PathBuf, u64> = costed
-        .iter()
-        .map(|(path, size, headers)| (*path, size + headers_cost(&mut headers.iter())))
-        .collect();
     // Costliest first; equal costs in path order, so that the split is the same every time.
-    costed.sort_by(|a, b| alone[b.0].cmp(&alone[a.0]).then_with(|| a.0.cmp(b.0)));
+    costed.sort_by(|a, b| b.1.cmp(&a.1).then_with(|| a.0.cmp(b.0)));
     let mut members: Vec<Vec<&PathBuf>> = vec![Vec::new(); count];
-    let mut parsed: Vec<BTreeSet<PathBuf>> = vec![BTreeSet::new(); count];
+    let mut parsed = vec![vec![false; headers.len()]; count];
     let mut loads = vec![0u64; count];
-    for (path, size, headers) in &costed {
+    for (path, alone, included) in &costed {
+        // What the file would cost with this source: its headers already there cost nothing.
         let load_with = |unit: usize| {
-            loads[unit] + size + headers_cost(&mut headers.difference(&parsed[unit]))
+            let known: u64 =
+                included.iter().filter(|&&h| parsed[unit][h]).map(|&h| headers[h].1).sum();
+            loads[unit] + alone - known
         };
         let best = (0..count).min_by_key(|&unit| load_with(unit)).unwrap_or(0);
         loads[best] = load_with(best);
         members[best].push(path);
-        parsed[best].extend(headers.iter().cloned());
+        for &h in included {
+            parsed[best][h] = true;
+        }
     }
     let units: Vec<String> = members
         .iter_mut()
@@ -173,16 +168,31 @@ fn write_units(
     paths
 }
 
-// Adds to `headers` the project headers that `file` includes (`#include "path"`, a path from
-// the crate root), directly or through other headers.
-fn include_closure(root: &Path, file: &Path, headers: &mut BTreeSet<PathBuf>) {
+// Adds to `included` the project headers that `file` includes (`#include "path"`, a path from
+// the crate root), directly or through other headers, as indexes into `headers`, to which
+// each header is added the first time any file includes it.
+fn include_closure(
+    root: &Path,
+    file: &Path,
+    headers: &mut Vec<(PathBuf, u64)>,
+    included: &mut Vec<usize>,
+) {
     let Ok(text) = fs::read_to_string(root.join(file)) else { return };
     for line in text.lines() {
         let Some(rest) = line.trim_start().strip_prefix("#include \"") else { continue };
         let Some(end) = rest.find('"') else { continue };
-        let header = PathBuf::from(&rest[..end]);
-        if headers.insert(header.clone()) {
-            include_closure(root, &header, headers);
+        let header = Path::new(&rest[..end]);
+        let index = match headers.iter().position(|(known, _)| known == header) {
+            Some(index) => index,
+            None => {
+                let size = fs::metadata(root.join(header)).map_or(0, |metadata| metadata.len());
+                headers.push((header.to_path_buf(), size));
+                headers.len() - 1
+            }
+        };
+        if !included.contains(&index) {
+            included.push(index);
+            include_closure(root, header, headers, included);
         }
     }
 }
