@@ -9,7 +9,7 @@
 namespace morvel_macros::format_description::ast {
 namespace {
 
-using lexer::BracketKind;
+using lexer::TokenKind;
 using lexer::Token;
 
 constexpr std::string_view kUnclosedBracket = "unclosed bracket";
@@ -22,9 +22,7 @@ std::optional<std::expected<Item, Error>> Parser::next() {
   std::optional<std::expected<Item, Error>> item = next_top_level();
   // Once the lexer has refused a bracket for nesting, that is what the description fails
   // with, whatever the grammar made of the error element in the bracket's place.
-  if (item && !*item && tokens_.nesting_error()) {
-    return std::unexpected(*tokens_.nesting_error());
-  }
+  if (item && !*item && tokens_.nesting_error()) item = std::unexpected(*tokens_.nesting_error());
   return item;
 }
 
@@ -34,23 +32,24 @@ std::optional<std::expected<Item, Error>> Parser::next_top_level() {
   if (!element) return std::nullopt;
   if (!*element) return std::unexpected(element->error());
   const Token& token = **element;
-  if (const auto* literal = std::get_if<Token::Literal>(&token.value)) {
-    return Item{Item::Literal{literal->value}};
+  switch (token.kind) {
+    case TokenKind::Literal:
+      return Item{Item::Literal{token.value}};
+    case TokenKind::OpeningBracket:
+      return parse_bracketed(token.location());
+    case TokenKind::ClosingBracket:
+      // Every component body is read up to its own closing bracket.
+      throw InternalError(
+          "internal error: entered unreachable code: internal error: closing bracket should have "
+          "been consumed by `parse_component`");
+    case TokenKind::Whitespace:
+    case TokenKind::NotWhitespace:
+      break;
   }
-  // Outside brackets the lexer makes only literals and opening brackets, and every
-  // component body is read up to its own closing bracket.
-  if (std::holds_alternative<Token::ComponentPart>(token.value)) {
-    throw InternalError(
-        "internal error: entered unreachable code: internal error: component part should have "
-        "been consumed by `parse_component`");
-  }
-  const auto& bracket = std::get<Token::Bracket>(token.value);
-  if (bracket.kind == BracketKind::Closing) {
-    throw InternalError(
-        "internal error: entered unreachable code: internal error: closing bracket should have "
-        "been consumed by `parse_component`");
-  }
-  return parse_bracketed(bracket.location);
+  // Outside brackets the lexer makes only literals and brackets.
+  throw InternalError(
+      "internal error: entered unreachable code: internal error: component part should have "
+      "been consumed by `parse_component`");
 }
 
 // nested item := component-part | "[" "[" (version 1) | "[" component-body
@@ -60,17 +59,19 @@ std::optional<std::expected<Item, Error>> Parser::next_nested(Location opening_b
   if (!element) return std::nullopt;
   if (!*element) return std::unexpected(element->error());
   const Token& token = **element;
-  // Whitespace inside a nested description is literal text too.
-  if (const auto* part = std::get_if<Token::ComponentPart>(&token.value)) {
-    return Item{Item::Literal{part->value}};
-  }
-  if (const auto* bracket = std::get_if<Token::Bracket>(&token.value)) {
-    if (bracket->kind == BracketKind::Closing) {
+  switch (token.kind) {
+    case TokenKind::Whitespace:
+    case TokenKind::NotWhitespace:
+      // Whitespace inside a nested description is literal text too.
+      return Item{Item::Literal{token.value}};
+    case TokenKind::OpeningBracket:
+      return parse_bracketed(token.location());
+    case TokenKind::ClosingBracket:
       throw InternalError(
           "internal error: entered unreachable code: internal error: closing bracket should be "
           "caught by the `if` statement");
-    }
-    return parse_bracketed(bracket->location);
+    case TokenKind::Literal:
+      break;
   }
   // Only version 1 gets here: a `[[` read as the opening brackets of this description and
   // of a component opens one bracket for the lexer but two for the grammar, so the `]` meant

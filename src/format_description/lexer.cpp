@@ -1,15 +1,30 @@
 #include "src/format_description/lexer.hpp"
 
+#include <array>
 #include <cstring>
 #include <limits>
 
 namespace morvel_macros::format_description::lexer {
 namespace {
 
-// ASCII whitespace exactly: a vertical tab and every byte above 0x7F are not whitespace.
-bool is_whitespace(std::uint8_t b) {
-  return b == ' ' || b == '\t' || b == '\n' || b == '\f' || b == '\r';
-}
+/// What a byte inside brackets does to a component part.
+enum class ByteClass : std::uint8_t {
+  Other,
+  /// ASCII whitespace exactly: a vertical tab and every byte above 0x7F are not whitespace.
+  Whitespace,
+  /// `[`, `]` and the backslash, which end any part.
+  Stop,
+};
+
+// One load per byte instead of eight comparisons: component parts are scanned byte by byte.
+constexpr auto kByteClass = [] {
+  std::array<ByteClass, 256> table{};
+  for (const char b : {' ', '\t', '\n', '\f', '\r'}) {
+    table[static_cast<std::uint8_t>(b)] = ByteClass::Whitespace;
+  }
+  for (const char b : {'[', ']', '\\'}) table[static_cast<std::uint8_t>(b)] = ByteClass::Stop;
+  return table;
+}();
 
 // Where the literal text from `from` on ends: at the next `[` or escape character, else at the
 // end. The short literals between components end within a few bytes, which are looked at
@@ -42,93 +57,88 @@ std::size_t NextByte::find(Bytes bytes, std::size_t from) {
   return at_;
 }
 
-// The next `n` bytes as a token value, spanning them.
-Spanned<Bytes> Lexer::take(std::size_t n) {
-  const Span span = location(next_).to(location(next_ + n - 1));
-  const Bytes value = bytes_.subspan(next_, n);
+// The next `n` bytes as a token of `kind`, spanning them.
+Lexer::Read Lexer::take(TokenKind kind, std::size_t n, Token& token) {
+  token.kind = kind;
+  token.value = spanned(bytes_.subspan(next_, n), location(next_).to(location(next_ + n - 1)));
   next_ += n;
-  return spanned(value, span);
+  return Read::Token;
 }
 
-std::optional<Element> Lexer::next() {
+Lexer::Read Lexer::fail(Error error) {
+  error_ = error;
+  return Read::Error;
+}
+
+Lexer::Read Lexer::read(Token& token) {
   if (version_ == 1) {
     if (second_bracket_location_) {
-      const Location second = *second_bracket_location_;
+      const std::size_t second = second_bracket_location_->byte;
       second_bracket_location_.reset();
-      return Token{Token::Bracket{BracketKind::Opening, second}};
+      token.kind = TokenKind::OpeningBracket;
+      token.value = spanned(bytes_.subspan(second, 1), location(second).to(location(second)));
+      return Read::Token;
     }
   }
-  if (nesting_error_) return std::unexpected(*nesting_error_);
-  if (next_ == bytes_.size()) return std::nullopt;
+  if (nesting_error_) return fail(*nesting_error_);
+  if (next_ == bytes_.size()) return Read::End;
 
   const std::uint8_t b = bytes_[next_];
-  const Location here = location(next_);
-  if (b == '[') return opening_bracket();
-  if (version_ == 2 && b == '\\') return escape();
+  if (b == '[') return opening_bracket(token);
+  if (version_ == 2 && b == '\\') return escape(token);
   if (b == ']' && depth_ > 0) {
     --depth_;
-    ++next_;
-    return Token{Token::Bracket{BracketKind::Closing, here}};
+    return take(TokenKind::ClosingBracket, 1, token);
   }
 
   if (depth_ > 0) {
     // A component part: a run of whitespace or of anything else, up to the next bracket or
     // backslash (in version 1 the backslash then begins the next part).
-    const bool whitespace = is_whitespace(b);
+    const bool whitespace = kByteClass[b] == ByteClass::Whitespace;
+    const ByteClass same = whitespace ? ByteClass::Whitespace : ByteClass::Other;
     std::size_t n = 1;
-    while (next_ + n < bytes_.size()) {
-      const std::uint8_t following = bytes_[next_ + n];
-      if (following == '[' || following == '\\' || following == ']' ||
-          is_whitespace(following) != whitespace) {
-        break;
-      }
-      ++n;
-    }
-    const ComponentKind kind =
-        whitespace ? ComponentKind::Whitespace : ComponentKind::NotWhitespace;
-    return Token{Token::ComponentPart{kind, take(n)}};
+    while (next_ + n < bytes_.size() && kByteClass[bytes_[next_ + n]] == same) ++n;
+    return take(whitespace ? TokenKind::Whitespace : TokenKind::NotWhitespace, n, token);
   }
   // A literal runs up to the next opening bracket or, in version 2, backslash; a `]` with no
   // bracket open is literal text.
-  return Token{
-      Token::Literal{take(literal_end(bytes_, next_ + 1, next_bracket_, next_escape_) - next_)}};
+  return take(TokenKind::Literal,
+              literal_end(bytes_, next_ + 1, next_bracket_, next_escape_) - next_, token);
 }
 
-Element Lexer::opening_bracket() {
-  const Location here = location(next_);
+Lexer::Read Lexer::opening_bracket(Token& token) {
   if (version_ == 1 && next_ + 1 < bytes_.size() && bytes_[next_ + 1] == '[') {
     // An escaped bracket: two opening tokens that open nothing.
     second_bracket_location_ = location(next_ + 1);
-    next_ += 2;
-    return Token{Token::Bracket{BracketKind::Opening, here}};
+    const Read read = take(TokenKind::OpeningBracket, 1, token);
+    ++next_;
+    return read;
   }
   if (depth_ == std::numeric_limits<std::uint8_t>::max()) {
-    nesting_error_ = here.error(kNestedTooDeeply);
-    return std::unexpected(*nesting_error_);
+    nesting_error_ = location(next_).error(kNestedTooDeeply);
+    return fail(*nesting_error_);
   }
   ++depth_;
-  ++next_;
-  return Token{Token::Bracket{BracketKind::Opening, here}};
+  return take(TokenKind::OpeningBracket, 1, token);
 }
 
 // Version 2: `\[`, `\]` or `\\`, standing for the byte after the backslash.
-Element Lexer::escape() {
+Lexer::Read Lexer::escape(Token& token) {
   const Location backslash = location(next_);
   if (next_ + 1 == bytes_.size()) {
     ++next_;
-    return std::unexpected(backslash.error("unexpected end of input"));
+    return fail(backslash.error("unexpected end of input"));
   }
   const std::uint8_t escaped = bytes_[next_ + 1];
   if (escaped != '[' && escaped != ']' && escaped != '\\') {
     const Location at = location(next_ + 1);
     next_ += 2;
-    return std::unexpected(at.error("invalid escape sequence"));
+    return fail(at.error("invalid escape sequence"));
   }
-  const Spanned<Bytes> value =
-      spanned(bytes_.subspan(next_ + 1, 1), backslash.to(location(next_ + 1)));
+  token.kind = depth_ == 0 ? TokenKind::Literal : TokenKind::NotWhitespace;
+  token.value = spanned(bytes_.subspan(next_ + 1, 1), backslash.to(location(next_ + 1)));
   next_ += 2;
-  if (depth_ == 0) return Token{Token::Literal{value}};
-  return Token{Token::ComponentPart{ComponentKind::NotWhitespace, value}};
+  return Read::Token;
 }
 
 }  // namespace detail
@@ -158,9 +168,10 @@ std::size_t count_top_level_items(int version, Bytes bytes) {
       --depth;
       ++i;
     } else {
+      // Stopping at a backslash in version 1 too only splits the run.
       do {
         ++i;
-      } while (i < bytes.size() && bytes[i] != '[' && bytes[i] != ']' && bytes[i] != escape);
+      } while (i < bytes.size() && kByteClass[bytes[i]] != ByteClass::Stop);
     }
   }
   return count;

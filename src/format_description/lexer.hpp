@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
-#include <variant>
 
 #include "src/format_description/bytes.hpp"
 #include "src/format_description/location.hpp"
@@ -13,32 +12,30 @@
 // reads `[[` as an escaped bracket; version 2 has the escapes `\[`, `\]` and `\\` instead.
 namespace morvel_macros::format_description::lexer {
 
-enum class BracketKind : std::uint8_t {
-  Opening,  ///< `[`
-  Closing,  ///< `]` while a bracket is open
-};
-
-enum class ComponentKind : std::uint8_t {
-  Whitespace,     ///< a run of ASCII whitespace inside brackets: ` ` in `[year repr:full]`
-  NotWhitespace,  ///< a run of anything else inside brackets: `year`, `repr:full`
-};
-
-struct Token {
+enum class TokenKind : std::uint8_t {
   /// Text outside brackets, and (version 2) an escaped character there: `-` in `[year]-`.
-  struct Literal {
-    Spanned<Bytes> value;
-  };
-  struct Bracket {
-    BracketKind kind;
-    Location location;
-  };
-  /// Text inside brackets, and (version 2) an escaped character there.
-  struct ComponentPart {
-    ComponentKind kind;
-    Spanned<Bytes> value;
-  };
+  Literal,
+  /// `[`
+  OpeningBracket,
+  /// `]` while a bracket is open
+  ClosingBracket,
+  /// A run of ASCII whitespace inside brackets: ` ` in `[year repr:full]`.
+  Whitespace,
+  /// A run of anything else inside brackets, and (version 2) an escaped character there:
+  /// `year`, `repr:full`.
+  NotWhitespace,
+};
 
-  std::variant<Literal, Bracket, ComponentPart> value;
+// One plain structure for every kind: tokens are made and looked at once per few bytes of a
+// description, and a kind compared costs less than an alternative visited.
+struct Token {
+  TokenKind kind;
+  /// The bytes the token stands for (a bracket's own byte, an escape's escaped byte), spanning
+  /// the bytes it was read from.
+  Spanned<Bytes> value;
+
+  /// Where a bracket is.
+  Location location() const { return value.span.start; }
 };
 
 /// What the lexer produces for one request: a token or the error that ends the description.
@@ -76,16 +73,24 @@ class Lexer {
         version_(version),
         next_escape_(version == 2 ? '\\' : '[') {}
 
+  /// What one request produced.
+  enum class Read : std::uint8_t { Token, Error, End };
+
+  /// The next token into `token`, or the error into `error()`, or the end.
+  Read read(Token& token);
   std::optional<Element> next();
+  /// The error the last request produced.
+  const Error& error() const { return error_; }
   const std::optional<Error>& nesting_error() const { return nesting_error_; }
 
  private:
   Location location(std::size_t index) const {
     return {static_cast<std::uint32_t>(index), proc_span_};
   }
-  Spanned<Bytes> take(std::size_t n);
-  Element opening_bracket();
-  Element escape();
+  Read take(TokenKind kind, std::size_t n, Token& token);
+  Read opening_bracket(Token& token);
+  Read escape(Token& token);
+  Read fail(Error error);
 
   Bytes bytes_;
   proc_macro::Span proc_span_;
@@ -97,6 +102,7 @@ class Lexer {
   /// Version 1: the second bracket of a `[[` whose token is still to come.
   std::optional<Location> second_bracket_location_;
   std::optional<Error> nesting_error_;
+  Error error_{};
   NextByte next_bracket_{'['};
   /// Version 1 has no escape character: `[` stands in for one.
   NextByte next_escape_;
@@ -107,7 +113,7 @@ class Lexed {
   explicit Lexed(Lexer lexer) : lexer_(lexer) {}
 
   std::optional<Element> next();
-  const std::optional<Element>& peek();
+  std::optional<Element> peek();
 
   std::optional<Spanned<Bytes>> next_if_whitespace();
   std::optional<Spanned<Bytes>> next_if_not_whitespace();
@@ -119,76 +125,93 @@ class Lexed {
   const std::optional<Error>& nesting_error() const { return lexer_.nesting_error(); }
 
  private:
-  std::optional<Spanned<Bytes>> next_if_component_part(ComponentKind kind);
-  std::optional<Location> peek_bracket(BracketKind kind);
-  std::optional<Location> next_if_bracket(BracketKind kind);
+  /// The next token when one comes next, read if need be; nothing at an error or the end.
+  const Token* peek_token();
+  /// The next token when it is of `kind`, left in place.
+  const Token* peek_kind(TokenKind kind);
+  /// The next token when it is of `kind`, taken.
+  const Token* next_if(TokenKind kind);
 
   Lexer lexer_;
-  /// Whether `lookahead_` holds the next element; a take of it only clears this.
+  /// Whether `ahead_` tells the next element; a take of it only clears this.
   bool peeked_ = false;
-  std::optional<Element> lookahead_;
+  Lexer::Read ahead_ = Lexer::Read::End;
+  /// The next token, when `ahead_` says one.
+  Token token_{};
 };
 
-inline const std::optional<Element>& Lexed::peek() {
+inline std::optional<Element> Lexer::next() {
+  Token token;
+  switch (read(token)) {
+    case Read::Token:
+      return token;
+    case Read::Error:
+      return std::unexpected(error_);
+    case Read::End:
+      break;
+  }
+  return std::nullopt;
+}
+
+inline const Token* Lexed::peek_token() {
   if (!peeked_) {
-    lookahead_ = lexer_.next();
+    ahead_ = lexer_.read(token_);
     peeked_ = true;
   }
-  return lookahead_;
+  return ahead_ == Lexer::Read::Token ? &token_ : nullptr;
+}
+
+inline std::optional<Element> Lexed::peek() {
+  if (peek_token() != nullptr) return token_;
+  if (ahead_ == Lexer::Read::Error) return std::unexpected(lexer_.error());
+  return std::nullopt;
 }
 
 inline std::optional<Element> Lexed::next() {
-  peek();
+  std::optional<Element> element = peek();
   peeked_ = false;
-  return std::move(lookahead_);
+  return element;
 }
 
-inline std::optional<Spanned<Bytes>> Lexed::next_if_component_part(ComponentKind kind) {
-  const std::optional<Element>& element = peek();
-  if (!element || !*element) return std::nullopt;
-  const auto* part = std::get_if<Token::ComponentPart>(&(*element)->value);
-  if (part == nullptr || part->kind != kind) return std::nullopt;
-  const Spanned<Bytes> value = part->value;
-  peeked_ = false;
-  return value;
+inline const Token* Lexed::peek_kind(TokenKind kind) {
+  const Token* token = peek_token();
+  return token != nullptr && token->kind == kind ? token : nullptr;
 }
 
-inline std::optional<Location> Lexed::peek_bracket(BracketKind kind) {
-  const std::optional<Element>& element = peek();
-  if (!element || !*element) return std::nullopt;
-  const auto* bracket = std::get_if<Token::Bracket>(&(*element)->value);
-  if (bracket == nullptr || bracket->kind != kind) return std::nullopt;
-  return bracket->location;
+inline const Token* Lexed::next_if(TokenKind kind) {
+  const Token* token = peek_kind(kind);
+  if (token != nullptr) peeked_ = false;
+  return token;
 }
 
 inline std::optional<Spanned<Bytes>> Lexed::next_if_whitespace() {
-  return next_if_component_part(ComponentKind::Whitespace);
+  if (const Token* token = next_if(TokenKind::Whitespace)) return token->value;
+  return std::nullopt;
 }
 
 inline std::optional<Spanned<Bytes>> Lexed::next_if_not_whitespace() {
-  return next_if_component_part(ComponentKind::NotWhitespace);
+  if (const Token* token = next_if(TokenKind::NotWhitespace)) return token->value;
+  return std::nullopt;
 }
 
 inline std::optional<Location> Lexed::peek_opening_bracket() {
-  return peek_bracket(BracketKind::Opening);
-}
-
-inline std::optional<Location> Lexed::next_if_bracket(BracketKind kind) {
-  const std::optional<Location> location = peek_bracket(kind);
-  if (location) peeked_ = false;
-  return location;
+  if (const Token* token = peek_kind(TokenKind::OpeningBracket)) return token->location();
+  return std::nullopt;
 }
 
 inline std::optional<Location> Lexed::next_if_opening_bracket() {
-  return next_if_bracket(BracketKind::Opening);
+  if (const Token* token = next_if(TokenKind::OpeningBracket)) return token->location();
+  return std::nullopt;
 }
 
 inline std::optional<Location> Lexed::peek_closing_bracket() {
-  return peek_bracket(BracketKind::Closing);
+  if (const Token* token = peek_kind(TokenKind::ClosingBracket)) return token->location();
+  return std::nullopt;
 }
 
 inline std::optional<Location> Lexed::next_if_closing_bracket() {
-  return next_if_bracket(BracketKind::Closing);
+  if (const Token* token = next_if(TokenKind::ClosingBracket)) return token->location();
+  return std::nullopt;
 }
 
 }  // namespace detail

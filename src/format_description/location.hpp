@@ -21,15 +21,15 @@ struct Error;
 /// One byte of the description.
 struct Location {
   /// Zero-based offset of the byte in the description.
-  std::uint32_t byte;
+  std::uint32_t byte = 0;
   /// The string literal as a whole; the same for every location of one description.
-  proc_macro::Span proc_span;
+  proc_macro::Span proc_span = proc_macro::Span::call_site();
 
   /// The range from this location to `end`, both included.
-  Span to(Location end) const;
+  constexpr Span to(Location end) const;
   /// The location `n` bytes further.
-  Location offset(std::uint32_t n) const;
-  Error error(std::string_view message) const;
+  constexpr Location offset(std::uint32_t n) const { return {byte + n, proc_span}; }
+  constexpr Error error(std::string_view message) const;
 
   friend bool operator==(Location, Location) = default;
 };
@@ -39,13 +39,13 @@ struct Span {
   Location start;
   Location end;
 
-  Span shrink_to_start() const;
-  Span shrink_to_end() const;
+  constexpr Span shrink_to_start() const { return {start, start}; }
+  constexpr Span shrink_to_end() const { return {end, end}; }
   /// The first `n` bytes (`n` >= 1).
-  Span shrink_to_before(std::uint32_t n) const;
+  constexpr Span shrink_to_before(std::uint32_t n) const { return {start, start.offset(n - 1)}; }
   /// Everything after the byte at offset `n`.
-  Span shrink_to_after(std::uint32_t n) const;
-  Error error(std::string_view message) const;
+  constexpr Span shrink_to_after(std::uint32_t n) const { return {start.offset(n + 1), end}; }
+  constexpr Error error(std::string_view message) const;
 
   friend bool operator==(Span, Span) = default;
 };
@@ -56,13 +56,20 @@ struct Error {
   /// One of the fixed messages of the description compiler.
   std::string_view message;
   /// The string literal that holds the description.
-  proc_macro::Span proc_span;
+  proc_macro::Span proc_span = proc_macro::Span::call_site();
   /// The bytes of the description the error concerns.
   Span span;
 
   /// The macro-level error: the message at the string literal.
   morvel_macros::Error to_macro_error() const;
 };
+
+// Made in line: the lexer and the parser make a span for every token and item.
+constexpr Span Location::to(Location end) const { return {*this, end}; }
+constexpr Error Location::error(std::string_view message) const { return to(*this).error(message); }
+constexpr Error Span::error(std::string_view message) const {
+  return {message, start.proc_span, *this};
+}
 
 /// The message of an opening bracket that arrives while 255 are open.
 inline constexpr std::string_view kNestedTooDeeply = "description is nested too deeply";

@@ -25,16 +25,20 @@ std::string range(Span span) {
 std::string render(const Element& element) {
   if (!element)
     return "error(" + std::string(element.error().message) + ")" + range(element.error().span);
-  if (const auto* literal = std::get_if<Token::Literal>(&element->value)) {
-    return "lit(" + text_of(*literal->value) + ")" + range(literal->value.span);
+  const Spanned<Bytes>& value = element->value;
+  switch (element->kind) {
+    case TokenKind::Literal:
+      return "lit(" + text_of(*value) + ")" + range(value.span);
+    case TokenKind::OpeningBracket:
+      return "open@" + std::to_string(element->location().byte);
+    case TokenKind::ClosingBracket:
+      return "close@" + std::to_string(element->location().byte);
+    case TokenKind::Whitespace:
+      return "ws(" + text_of(*value) + ")" + range(value.span);
+    case TokenKind::NotWhitespace:
+      break;
   }
-  if (const auto* bracket = std::get_if<Token::Bracket>(&element->value)) {
-    return (bracket->kind == BracketKind::Opening ? "open@" : "close@") +
-           std::to_string(bracket->location.byte);
-  }
-  const auto& part = std::get<Token::ComponentPart>(element->value);
-  return (part.kind == ComponentKind::Whitespace ? "ws(" : "part(") + text_of(*part.value) + ")" +
-         range(part.value.span);
+  return "part(" + text_of(*value) + ")" + range(value.span);
 }
 
 template <int Version>
@@ -144,11 +148,9 @@ TEST(FormatDescriptionLexer, EscapedBracketsDoNotNest) {
 
 TEST(FormatDescriptionLexer, EveryLocationCarriesTheLiteralSpan) {
   Lexer<2> lexer(bytes_of("a[b]\\q"), kLiteral);
-  EXPECT_EQ(std::get<Token::Literal>(lexer.next()->value().value).value.span.end.proc_span,
-            kLiteral);
-  EXPECT_EQ(std::get<Token::Bracket>(lexer.next()->value().value).location.proc_span, kLiteral);
-  EXPECT_EQ(std::get<Token::ComponentPart>(lexer.next()->value().value).value.span.start.proc_span,
-            kLiteral);
+  EXPECT_EQ(lexer.next()->value().value.span.end.proc_span, kLiteral);
+  EXPECT_EQ(lexer.next()->value().location().proc_span, kLiteral);
+  EXPECT_EQ(lexer.next()->value().value.span.start.proc_span, kLiteral);
   lexer.next();
   EXPECT_EQ(lexer.next()->error().proc_span, kLiteral);
 }
