@@ -22,13 +22,11 @@ inline bool equals(Bytes bytes, std::string_view text) {
 }
 
 /// Whether `bytes` are `text` when ASCII letters are compared without case; every other byte
-/// must be equal.
+/// must be equal. `text` holds no uppercase letter, as none of the description's words do.
 inline bool eq_ignore_ascii_case(Bytes bytes, std::string_view text) {
   if (bytes.size() != text.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::uint8_t b = bytes[i];
-    const auto c = static_cast<std::uint8_t>(text[i]);
-    if (b != c && to_ascii_lower(b) != to_ascii_lower(c)) return false;
+    if (to_ascii_lower(bytes[i]) != static_cast<std::uint8_t>(text[i])) return false;
   }
   return true;
 }

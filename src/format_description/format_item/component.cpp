@@ -136,6 +136,24 @@ constexpr ComponentKeys kComponents[] = {
 static_assert(std::size(kComponents) == std::variant_size_v<Component>,
               "one entry per component, in variant order");
 
+/// The entries of `kComponents` whose names have one length, in lookup order.
+struct SameLength {
+  std::array<std::uint8_t, 4> components;
+  std::uint8_t count;
+};
+
+// The names by length: a name is compared only with the few names of its own length, which
+// mostly differ from it in the first byte. No two names are equal without case, so the order
+// among names of one length decides nothing.
+constexpr auto kByLength = [] {
+  std::array<SameLength, 15> table{};
+  for (std::uint8_t i = 0; i < std::size(kComponents); ++i) {
+    SameLength& same = table[kComponents[i].name.size()];
+    same.components[same.count++] = i;
+  }
+  return table;
+}();
+
 // The value of one modifier whose key is `key`.
 std::expected<std::uint16_t, Error> read_value(const Key& key, const Spanned<Bytes>& value) {
   if (key.words.empty()) return parse_from_modifier_value(value);
@@ -183,9 +201,13 @@ std::vector<ComponentWords> component_words() {
 
 std::expected<Component, Error> component_from_ast(const Spanned<Bytes>& name,
                                                    std::span<const ast::Modifier> modifiers) {
-  for (const ComponentKeys& component : kComponents) {
-    if (eq_ignore_ascii_case(*name, component.name)) {
-      return with_modifiers(component, modifiers, name.span);
+  if (name->size() < kByLength.size()) {
+    const SameLength& same = kByLength[name->size()];
+    for (std::uint8_t i = 0; i < same.count; ++i) {
+      const ComponentKeys& component = kComponents[same.components[i]];
+      if (eq_ignore_ascii_case(*name, component.name)) {
+        return with_modifiers(component, modifiers, name.span);
+      }
     }
   }
   return std::unexpected(name.span.error("invalid component"));
