@@ -4,7 +4,8 @@
 //!
 //! The sources are compiled as a few unity files, each `#include`-ing a run of them, because
 //! the core's headers cost more to compile than most of its sources: as many units as cargo
-//! gives jobs (at most `MAX_UNITS`), each in its own compiler process. `CXX` picks the
+//! gives jobs (at most `MAX_UNITS`), each in its own compiler process. The literal macros'
+//! path is optimised at -O1; the description compiler, a third of the compile time, at -Og. `CXX` picks the
 //! compiler (default `c++`), `CXXFLAGS` adds flags, `AR` picks the archiver (default `ar`).
 //! With GCC's `libstdc++.a` at hand the C++ runtime is linked in statically, which spares the
 //! compiler loading `libstdc++.so` into its process for the macros.
@@ -24,6 +25,11 @@ const LEXER_ONLY: [&str; 4] = [
     "src/proc_macro/source_lexer.cpp",
     "src/proc_macro/unicode_ident.cpp",
 ];
+// The description compiler's sources: compiled at -Og, which takes a fifth off their compile
+// time for about a tenth more instructions in a `format_description!` expansion. The
+// literal macros, of which a crate has many more, keep -O1.
+const DESCRIPTION_COMPILER: [&str; 2] =
+    ["src/format_description/", "src/format_description_macro.cpp"];
 const MAX_UNITS: usize = 16;
 const LIBRARY: &str = "morvel_macros_core";
 
@@ -49,8 +55,10 @@ fn main() {
 
     let jobs = env::var("NUM_JOBS").ok().and_then(|jobs| jobs.parse().ok()).unwrap_or(1);
     let units = write_units(&root, &out_dir, &sources, jobs);
-    let compiles: Vec<(PathBuf, Child)> =
-        units.iter().map(|unit| (unit.clone(), compile(&compiler, &root, unit))).collect();
+    let compiles: Vec<(PathBuf, Child)> = units
+        .iter()
+        .map(|(unit, level)| (unit.clone(), compile(&compiler, &root, unit, level)))
+        .collect();
     let runtime = static_runtime(&compiler);
     let mut failures = Vec::new();
     for (unit, child) in compiles {
@@ -65,7 +73,7 @@ fn main() {
     if !failures.is_empty() {
         panic!("the C++ compiler failed on: {}", failures.join(", "));
     }
-    let objects: Vec<PathBuf> = units.iter().map(|unit| unit.with_extension("o")).collect();
+    let objects: Vec<PathBuf> = units.iter().map(|(unit, _)| unit.with_extension("o")).collect();
     archive(&out_dir.join(format!("lib{LIBRARY}.a")), &objects);
 
     println!("cargo:rustc-link-search=native={}", out_dir.display());
@@ -102,24 +110,23 @@ fn collect_sources(root: &Path, dir: &Path, sources: &mut Vec<(PathBuf, u64)>) {
     }
 }
 
-// Shares the sources out among the unity files and returns the files' paths. A unity file
-// costs mostly the headers it parses, each once however many of its sources include them, so
-// its cost is estimated as the bytes of its sources and of the distinct project headers they
-// include. The sources go largest first (by their own and their headers' bytes), each to the
-// file it would make the least costly, which is usually one that already has its headers.
-// Against shares of source bytes alone this takes a fifth off the slowest file, on all cores
-// and on two. A file is rewritten only when its text changes.
+// A source with its estimated cost alone (its bytes and its headers') and its headers.
+type Costed<'a> = (&'a PathBuf, u64, Vec<usize>);
+
+// Shares the sources out among the unity files and returns the files' paths, each with the
+// optimisation level to compile it at: the description compiler's sources and the others
+// get files of their own, in proportion to their cost, at least one each. A file is rewritten
+// only when its text changes.
 fn write_units(
     root: &Path,
     out_dir: &Path,
     sources: &[(PathBuf, u64)],
     jobs: usize,
-) -> Vec<PathBuf> {
-    let count = jobs.clamp(1, MAX_UNITS).min(sources.len().max(1));
+) -> Vec<(PathBuf, &'static str)> {
     // Every project header any source includes, with its size; a source's headers are indexes
     // into it.
     let mut headers: Vec<(PathBuf, u64)> = Vec::new();
-    let mut costed: Vec<(&PathBuf, u64, Vec<usize>)> = sources
+    let (descriptions, literals): (Vec<Costed>, Vec<Costed>) = sources
         .iter()
         .map(|(path, size)| {
             let mut included = Vec::new();
@@ -127,13 +134,60 @@ fn write_units(
             let alone = size + included.iter().map(|&h| headers[h].1).sum::<u64>();
             (path, alone, included)
         })
-        .collect();
+        .partition(|(path, _, _)| {
+            let path = path.to_string_lossy();
+            DESCRIPTION_COMPILER.iter().any(|prefix| path.starts_with(prefix))
+        });
+    let count = jobs.clamp(2, MAX_UNITS);
+    let cost = |group: &[Costed]| group.iter().map(|(_, alone, _)| alone).sum::<u64>();
+    let total = (cost(&descriptions) + cost(&literals)).max(1);
+    let description_units =
+        ((count as u64 * cost(&descriptions) + total / 2) / total).clamp(1, count as u64 - 1);
+    let mut units = split(descriptions, &headers, description_units as usize)
+        .into_iter()
+        .map(|members| (members, "-Og"))
+        .collect::<Vec<_>>();
+    units.extend(
+        split(literals, &headers, count - description_units as usize)
+            .into_iter()
+            .map(|members| (members, "-O1")),
+    );
+    let mut paths = Vec::new();
+    for (i, (mut members, level)) in units.into_iter().enumerate() {
+        if members.is_empty() {
+            continue;
+        }
+        members.sort();
+        let text: String = members
+            .iter()
+            .map(|path| format!("#include \"{}\"\n", root.join(path).display()))
+            .collect();
+        let path = out_dir.join(format!("unit{i}.cpp"));
+        if fs::read_to_string(&path).ok().as_deref() != Some(text.as_str()) {
+            fs::write(&path, text).expect("write a unity file");
+        }
+        paths.push((path, level));
+    }
+    paths
+}
+
+// Shares `sources` out among `count` unity files. A unity file costs mostly the headers it
+// parses, each once however many of its sources include them, so its cost is estimated as
+// the bytes of its sources and of the distinct project headers they include. The sources go
+// costliest first, each to the file it would make the least costly, which is usually one that
+// already has its headers. Against shares of source bytes alone this takes a fifth off the
+// slowest file, on all cores and on two.
+fn split<'a>(
+    mut sources: Vec<Costed<'a>>,
+    headers: &[(PathBuf, u64)],
+    count: usize,
+) -> Vec<Vec<&'a PathBuf>> {
     // Costliest first; equal costs in path order, so that the split is the same every time.
-    costed.sort_by(|a, b| b.1.cmp(&a.1).then_with(|| a.0.cmp(b.0)));
+    sources.sort_by(|a, b| b.1.cmp(&a.1).then_with(|| a.0.cmp(b.0)));
     let mut members: Vec<Vec<&PathBuf>> = vec![Vec::new(); count];
     let mut parsed = vec![vec![false; headers.len()]; count];
     let mut loads = vec![0u64; count];
-    for (path, alone, included) in &costed {
+    for (path, alone, included) in &sources {
         // What the file would cost with this source: its headers already there cost nothing.
         let load_with = |unit: usize| {
             let known: u64 =
@@ -147,25 +201,7 @@ fn write_units(
             parsed[best][h] = true;
         }
     }
-    let units: Vec<String> = members
-        .iter_mut()
-        .map(|paths| {
-            paths.sort();
-            paths
-                .iter()
-                .map(|path| format!("#include \"{}\"\n", root.join(path).display()))
-                .collect()
-        })
-        .collect();
-    let mut paths = Vec::new();
-    for (i, text) in units.iter().enumerate().filter(|(_, text)| !text.is_empty()) {
-        let path = out_dir.join(format!("unit{i}.cpp"));
-        if fs::read_to_string(&path).ok().as_deref() != Some(text.as_str()) {
-            fs::write(&path, text).expect("write a unity file");
-        }
-        paths.push(path);
-    }
-    paths
+    members
 }
 
 // Adds to `included` the project headers that `file` includes (`#include "path"`, a path from
@@ -197,14 +233,14 @@ fn include_closure(
     }
 }
 
-// -O1: the expansion costs about 0.5 % more instructions than at -O2, and the core compiles in
-// about a fifth less time, which every cold build of every user pays.
-fn compile(compiler: &OsString, root: &Path, unit: &Path) -> Child {
+// At -O1 the literal macros' expansion costs about 0.5 % more instructions than at -O2, and
+// the core compiles in about a fifth less time, which every cold build of every user pays.
+fn compile(compiler: &OsString, root: &Path, unit: &Path, level: &str) -> Child {
     let extra_flags: Vec<String> = env::var("CXXFLAGS")
         .map(|flags| flags.split_whitespace().map(str::to_owned).collect())
         .unwrap_or_default();
     Command::new(compiler)
-        .args(["-std=c++23", "-O1", "-fPIC", "-fvisibility=hidden", "-c"])
+        .args(["-std=c++23", level, "-fPIC", "-fvisibility=hidden", "-c"])
         .arg("-I")
         .arg(root)
         .args(&extra_flags)
