@@ -26,7 +26,7 @@ const LEXER_ONLY: [&str; 4] = [
     "src/proc_macro/unicode_ident.cpp",
 ];
 // The description compiler's sources: compiled at -Og, which takes a fifth off their compile
-// time for about a tenth more instructions in a `format_description!` expansion. The
+// time for about 4 % more instructions in a `format_description!` expansion. The
 // literal macros, of which a crate has many more, keep -O1.
 const DESCRIPTION_COMPILER: [&str; 2] =
     ["src/format_description/", "src/format_description_macro.cpp"];
@@ -176,7 +176,7 @@ fn write_units(
 // the bytes of its sources and of the distinct project headers they include. The sources go
 // costliest first, each to the file it would make the least costly, which is usually one that
 // already has its headers. Against shares of source bytes alone this takes a fifth off the
-// slowest file, on all cores and on two.
+// slowest file on all cores, and a tenth on two.
 fn split<'a>(
     mut sources: Vec<Costed<'a>>,
     headers: &[(PathBuf, u64)],
