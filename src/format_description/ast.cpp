@@ -34,7 +34,7 @@ std::optional<std::expected<Item, Error>> Parser::next_top_level() {
   const Token& token = **element;
   switch (token.kind) {
     case TokenKind::Literal:
-      return Item{Item::Literal{token.value}};
+      return Item{.kind = Item::Kind::Literal, .value = token.value};
     case TokenKind::OpeningBracket:
       return parse_bracketed(token.location());
     case TokenKind::ClosingBracket:
@@ -63,7 +63,7 @@ std::optional<std::expected<Item, Error>> Parser::next_nested(Location opening_b
     case TokenKind::Whitespace:
     case TokenKind::NotWhitespace:
       // Whitespace inside a nested description is literal text too.
-      return Item{Item::Literal{token.value}};
+      return Item{.kind = Item::Kind::Literal, .value = token.value};
     case TokenKind::OpeningBracket:
       return parse_bracketed(token.location());
     case TokenKind::ClosingBracket:
@@ -81,7 +81,7 @@ std::optional<std::expected<Item, Error>> Parser::next_nested(Location opening_b
 
 std::expected<Item, Error> Parser::parse_bracketed(Location opening_bracket) {
   if (version_ == 1) {
-    if (tokens_.next_if_opening_bracket()) return Item{Item::EscapedBracket{}};
+    if (tokens_.next_if_opening_bracket()) return Item{.kind = Item::Kind::EscapedBracket};
   }
   return parse_component(opening_bracket);
 }
@@ -122,7 +122,11 @@ std::expected<Item, Error> Parser::parse_component_body(Location opening_bracket
     if (!nested) return std::unexpected(nested.error());
     const std::optional<Location> closing = tokens_.next_if_closing_bracket();
     if (!closing) return std::unexpected(opening_bracket.error(kUnclosedBracket));
-    return Item{Item::Optional{opening_bracket, std::move(*nested), *closing}};
+    Item optional{.kind = Item::Kind::Optional,
+                  .opening_bracket = opening_bracket,
+                  .closing_bracket = *closing};
+    optional.nested_format_descriptions.push_back(std::move(*nested));
+    return optional;
   }
 
   if (equals(**name, "first")) {
@@ -136,24 +140,28 @@ std::expected<Item, Error> Parser::parse_component_body(Location opening_bracket
     }
     const std::optional<Location> closing = tokens_.next_if_closing_bracket();
     if (!closing) return std::unexpected(opening_bracket.error(kUnclosedBracket));
-    return Item{Item::First{opening_bracket, std::move(alternatives), *closing}};
+    return Item{.kind = Item::Kind::First,
+                .opening_bracket = opening_bracket,
+                .closing_bracket = *closing,
+                .nested_format_descriptions = std::move(alternatives)};
   }
 
-  std::expected<std::vector<Modifier>, Error> modifiers = parse_modifiers();
-  if (!modifiers) return std::unexpected(modifiers.error());
+  Item component{.kind = Item::Kind::Component, .value = *name};
+  if (std::optional<Error> error = parse_modifiers(component.modifiers)) {
+    return std::unexpected(*error);
+  }
   if (!tokens_.next_if_closing_bracket()) {
     return std::unexpected(opening_bracket.error(kUnclosedBracket));
   }
-  return Item{Item::Component{*name, std::move(*modifiers)}};
+  return component;
 }
 
 // modifiers := { WS key ":" value } [ WS ]
-std::expected<std::vector<Modifier>, Error> Parser::parse_modifiers() {
+std::optional<Error> Parser::parse_modifiers(std::vector<Modifier>& modifiers) {
   constexpr std::string_view kForm = "modifier must be of the form `key:value`";
-  std::vector<Modifier> modifiers;
   while (tokens_.next_if_whitespace()) {
     if (const std::optional<Location> bracket = tokens_.next_if_opening_bracket()) {
-      return std::unexpected(bracket->error(kForm));
+      return bracket->error(kForm);
     }
     const std::optional<Spanned<Bytes>> part = tokens_.next_if_not_whitespace();
     // Whitespace before the closing bracket.
@@ -161,20 +169,16 @@ std::expected<std::vector<Modifier>, Error> Parser::parse_modifiers() {
 
     const Bytes bytes = **part;
     const auto colon = std::ranges::find(bytes, ':');
-    if (colon == bytes.end()) return std::unexpected(part->span.error(kForm));
+    if (colon == bytes.end()) return part->span.error(kForm);
     const auto colon_offset = static_cast<std::uint32_t>(colon - bytes.begin());
     const Bytes key = bytes.first(colon_offset);
     const Bytes value = bytes.subspan(colon_offset + 1);
-    if (key.empty()) {
-      return std::unexpected(part->span.shrink_to_start().error("expected modifier key"));
-    }
-    if (value.empty()) {
-      return std::unexpected(part->span.shrink_to_end().error("expected modifier value"));
-    }
+    if (key.empty()) return part->span.shrink_to_start().error("expected modifier key");
+    if (value.empty()) return part->span.shrink_to_end().error("expected modifier value");
     modifiers.push_back({spanned(key, part->span.shrink_to_before(colon_offset)),
                          spanned(value, part->span.shrink_to_after(colon_offset))});
   }
-  return modifiers;
+  return std::nullopt;
 }
 
 // nested := "[" { nested-item } "]" [ WS ]

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
-#include <variant>
 #include <vector>
 
 #include "src/format_description/bytes.hpp"
@@ -28,32 +27,36 @@ struct Modifier {
   Spanned<Bytes> value;
 };
 
+// One plain structure for every kind, as only the fields of its kind are set: items are made
+// and moved once per few bytes of a description, and a kind compared costs less than an
+// alternative visited.
 struct Item {
-  /// Literal text, and inside a nested description also whitespace.
-  struct Literal {
-    Spanned<Bytes> value;
-  };
-  /// Version 1: `[[`, standing for one `[`.
-  struct EscapedBracket {};
-  /// `[name modifier ...]`, modifiers in written order.
-  struct Component {
-    Spanned<Bytes> name;
-    std::vector<Modifier> modifiers;
-  };
-  /// `[optional [...]]`.
-  struct Optional {
-    Location opening_bracket;
-    NestedFormatDescription nested_format_description;
-    Location closing_bracket;
-  };
-  /// `[first [...] [...] ...]`, alternatives in written order, possibly none.
-  struct First {
-    Location opening_bracket;
-    std::vector<NestedFormatDescription> nested_format_descriptions;
-    Location closing_bracket;
+  enum class Kind : std::uint8_t {
+    /// Literal text, and inside a nested description also whitespace: `value`.
+    Literal,
+    /// Version 1: `[[`, standing for one `[`.
+    EscapedBracket,
+    /// `[name modifier ...]`: the name in `value`, `modifiers` in written order.
+    Component,
+    /// `[optional [...]]`: the brackets, and one nested description.
+    Optional,
+    /// `[first [...] [...] ...]`: the brackets, and the alternatives in written order,
+    /// possibly none.
+    First,
   };
 
-  std::variant<Literal, EscapedBracket, Component, Optional, First> value;
+  Kind kind = Kind::EscapedBracket;
+  /// A literal's text or a component's name.
+  Spanned<Bytes> value{};
+  std::vector<Modifier> modifiers{};
+  Location opening_bracket{};
+  Location closing_bracket{};
+  std::vector<NestedFormatDescription> nested_format_descriptions{};
+
+  /// The nested description of an `Optional`.
+  const NestedFormatDescription& nested_format_description() const {
+    return nested_format_descriptions.front();
+  }
 };
 
 namespace detail {
@@ -72,7 +75,8 @@ class Parser {
   std::expected<Item, Error> parse_bracketed(Location opening_bracket);
   std::expected<Item, Error> parse_component(Location opening_bracket);
   std::expected<Item, Error> parse_component_body(Location opening_bracket);
-  std::expected<std::vector<Modifier>, Error> parse_modifiers();
+  /// The modifiers into `modifiers`, or the error.
+  std::optional<Error> parse_modifiers(std::vector<Modifier>& modifiers);
   std::expected<NestedFormatDescription, Error> parse_nested(Location last_location);
   std::optional<Error> open_bracket(Location bracket);
 

@@ -27,24 +27,26 @@ std::string render(const std::vector<Item>& items) {
 
 // `lit(x)`, `[[`, `{name key:value ...}`, `optional(items)`, `first(items | items)`.
 std::string render(const Item& item) {
-  if (const auto* literal = std::get_if<Item::Literal>(&item.value)) {
-    return "lit(" + text_of(*literal->value) + ")";
-  }
-  if (std::holds_alternative<Item::EscapedBracket>(item.value)) return "[[";
-  if (const auto* component = std::get_if<Item::Component>(&item.value)) {
-    std::string out = "{" + text_of(*component->name);
-    for (const Modifier& modifier : component->modifiers) {
-      out += " " + text_of(*modifier.key) + ":" + text_of(*modifier.value);
+  switch (item.kind) {
+    case Item::Kind::Literal:
+      return "lit(" + text_of(*item.value) + ")";
+    case Item::Kind::EscapedBracket:
+      return "[[";
+    case Item::Kind::Component: {
+      std::string out = "{" + text_of(*item.value);
+      for (const Modifier& modifier : item.modifiers) {
+        out += " " + text_of(*modifier.key) + ":" + text_of(*modifier.value);
+      }
+      return out + "}";
     }
-    return out + "}";
-  }
-  if (const auto* optional = std::get_if<Item::Optional>(&item.value)) {
-    return "optional(" + render(optional->nested_format_description.items) + ")";
+    case Item::Kind::Optional:
+      return "optional(" + render(item.nested_format_description().items) + ")";
+    case Item::Kind::First:
+      break;
   }
   std::string out = "first(";
-  const auto& first = std::get<Item::First>(item.value);
-  for (std::size_t i = 0; i < first.nested_format_descriptions.size(); ++i) {
-    out += (i == 0 ? "" : " | ") + render(first.nested_format_descriptions[i].items);
+  for (std::size_t i = 0; i < item.nested_format_descriptions.size(); ++i) {
+    out += (i == 0 ? "" : " | ") + render(item.nested_format_descriptions[i].items);
   }
   return out + ")";
 }
@@ -142,10 +144,10 @@ TEST(FormatDescriptionAst, ItemsArePulledOneAtATime) {
 TEST(FormatDescriptionAst, ModifierSpans) {
   Parser<1> parser = parse(lexer::lex<1>(bytes_of("[year padding:zero:x]"), kLiteral));
   const Item item = std::move(*parser.next()).value();
-  const auto& component = std::get<Item::Component>(item.value);
-  EXPECT_EQ(component.name.span, (Span{{1, kLiteral}, {4, kLiteral}}));
-  EXPECT_EQ(component.modifiers[0].key.span, (Span{{6, kLiteral}, {12, kLiteral}}));
-  EXPECT_EQ(component.modifiers[0].value.span, (Span{{14, kLiteral}, {19, kLiteral}}));
+  ASSERT_EQ(item.kind, Item::Kind::Component);
+  EXPECT_EQ(item.value.span, (Span{{1, kLiteral}, {4, kLiteral}}));
+  EXPECT_EQ(item.modifiers[0].key.span, (Span{{6, kLiteral}, {12, kLiteral}}));
+  EXPECT_EQ(item.modifiers[0].value.span, (Span{{14, kLiteral}, {19, kLiteral}}));
 }
 
 TEST(FormatDescriptionAst, VersionOne) {

@@ -24,19 +24,19 @@ std::string render(const std::vector<Item>& items);
 
 // `lit(x)`, `{component}`, `optional(items)`, `first(items | items)`.
 std::string render(const Item& item) {
-  if (const auto* literal = std::get_if<Item::Literal>(&item.value)) {
-    return "lit(" + std::string(literal->value.begin(), literal->value.end()) + ")";
-  }
-  if (const auto* component = std::get_if<Component>(&item.value)) {
-    return "{" + std::string(kComponents[component->index()]) + "}";
-  }
-  if (const auto* optional = std::get_if<Item::Optional>(&item.value)) {
-    return "optional(" + render(optional->items) + ")";
+  switch (item.kind) {
+    case Item::Kind::Literal:
+      return "lit(" + std::string(item.literal.begin(), item.literal.end()) + ")";
+    case Item::Kind::Component:
+      return "{" + std::string(kComponents[item.component.index()]) + "}";
+    case Item::Kind::Optional:
+      return "optional(" + render(item.nested.at(0)) + ")";
+    case Item::Kind::First:
+      break;
   }
   std::string out = "first(";
-  const auto& first = std::get<Item::First>(item.value);
-  for (std::size_t i = 0; i < first.alternatives.size(); ++i) {
-    out += (i == 0 ? "" : " | ") + render(first.alternatives[i]);
+  for (std::size_t i = 0; i < item.nested.size(); ++i) {
+    out += (i == 0 ? "" : " | ") + render(item.nested[i]);
   }
   return out + ")";
 }
@@ -95,7 +95,8 @@ void fail(std::string_view description, std::string_view message, std::string_vi
 Component component_of(std::string_view description) {
   std::expected<std::vector<Item>, Error> items = items_of<2>(description);
   EXPECT_TRUE(items) << description << ": " << items.error().message;
-  return std::get<Component>(items.value().at(0).value);
+  EXPECT_EQ(items.value().at(0).kind, Item::Kind::Component);
+  return items.value().at(0).component;
 }
 
 TEST(FormatDescriptionItems, ComponentNamesIgnoreAsciiCase) {

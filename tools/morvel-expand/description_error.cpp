@@ -39,29 +39,30 @@ std::string_view as_text(fd::Bytes bytes) {
 // The component and modifier of the syntax tree at which an error of the item builder was
 // raised: the one whose name, key or value has the error's span.
 struct Place {
-  const fd::ast::Item::Component* component = nullptr;
+  const fd::ast::Item* component = nullptr;
   const fd::ast::Modifier* modifier = nullptr;
 };
 
 bool find_place(const std::vector<fd::ast::Item>& items, fd::Span span, Place& place);
 
 bool find_place(const fd::ast::Item& item, fd::Span span, Place& place) {
-  if (const auto* component = std::get_if<fd::ast::Item::Component>(&item.value)) {
-    place.component = component;
-    if (component->name.span == span) return true;
-    for (const fd::ast::Modifier& modifier : component->modifiers) {
-      place.modifier = &modifier;
-      if (modifier.key.span == span || modifier.value.span == span) return true;
-    }
-    return false;
-  }
-  if (const auto* optional = std::get_if<fd::ast::Item::Optional>(&item.value)) {
-    return find_place(optional->nested_format_description.items, span, place);
-  }
-  if (const auto* first = std::get_if<fd::ast::Item::First>(&item.value)) {
-    return std::ranges::any_of(first->nested_format_descriptions, [&](const auto& nested) {
-      return find_place(nested.items, span, place);
-    });
+  switch (item.kind) {
+    case fd::ast::Item::Kind::Component:
+      place.component = &item;
+      if (item.value.span == span) return true;
+      for (const fd::ast::Modifier& modifier : item.modifiers) {
+        place.modifier = &modifier;
+        if (modifier.key.span == span || modifier.value.span == span) return true;
+      }
+      return false;
+    case fd::ast::Item::Kind::Optional:
+    case fd::ast::Item::Kind::First:
+      return std::ranges::any_of(item.nested_format_descriptions, [&](const auto& nested) {
+        return find_place(nested.items, span, place);
+      });
+    case fd::ast::Item::Kind::Literal:
+    case fd::ast::Item::Kind::EscapedBracket:
+      break;
   }
   return false;
 }
@@ -92,7 +93,7 @@ std::optional<FirstError> first_error(fd::Bytes bytes, morvel_macros::proc_macro
       Place place;
       FirstError first{built.error(), std::nullopt, std::nullopt};
       if (find_place(tree, first.error.span, place)) {
-        first.component = *place.component->name;
+        first.component = *place.component->value;
         if (place.modifier != nullptr) first.key = *place.modifier->key;
       }
       return first;

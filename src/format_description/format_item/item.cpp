@@ -24,33 +24,35 @@ std::expected<std::vector<Item>, Error> from_ast(const std::vector<ast::Item>& i
 }  // namespace
 
 std::expected<Item, Error> Item::from_ast(const ast::Item& item) {
-  if (const auto* literal = std::get_if<ast::Item::Literal>(&item.value)) {
-    return Item{Literal{*literal->value}};
+  switch (item.kind) {
+    case ast::Item::Kind::Literal:
+      return Item{.kind = Kind::Literal, .literal = *item.value};
+    case ast::Item::Kind::EscapedBracket:
+      return Item{.kind = Kind::Literal, .literal = kOpeningBracket};
+    case ast::Item::Kind::Component: {
+      std::expected<Component, Error> built = component_from_ast(item.value, item.modifiers);
+      if (!built) return std::unexpected(built.error());
+      return Item{.kind = Kind::Component, .component = *built};
+    }
+    case ast::Item::Kind::Optional: {
+      std::expected<std::vector<Item>, Error> items =
+          format_item::from_ast(item.nested_format_description().items);
+      if (!items) return std::unexpected(items.error());
+      Item optional{.kind = Kind::Optional};
+      optional.nested.push_back(std::move(*items));
+      return optional;
+    }
+    case ast::Item::Kind::First:
+      break;
   }
-  if (std::holds_alternative<ast::Item::EscapedBracket>(item.value)) {
-    return Item{Literal{kOpeningBracket}};
-  }
-  if (const auto* component = std::get_if<ast::Item::Component>(&item.value)) {
-    std::expected<Component, Error> built =
-        component_from_ast(component->name, component->modifiers);
-    if (!built) return std::unexpected(built.error());
-    return Item{*built};
-  }
-  if (const auto* optional = std::get_if<ast::Item::Optional>(&item.value)) {
-    std::expected<std::vector<Item>, Error> items =
-        format_item::from_ast(optional->nested_format_description.items);
-    if (!items) return std::unexpected(items.error());
-    return Item{Optional{std::move(*items)}};
-  }
-  const auto& first = std::get<ast::Item::First>(item.value);
-  First converted;
-  converted.alternatives.reserve(first.nested_format_descriptions.size());
-  for (const ast::NestedFormatDescription& alternative : first.nested_format_descriptions) {
+  Item first{.kind = Kind::First};
+  first.nested.reserve(item.nested_format_descriptions.size());
+  for (const ast::NestedFormatDescription& alternative : item.nested_format_descriptions) {
     std::expected<std::vector<Item>, Error> items = format_item::from_ast(alternative.items);
     if (!items) return std::unexpected(items.error());
-    converted.alternatives.push_back(std::move(*items));
+    first.nested.push_back(std::move(*items));
   }
-  return Item{std::move(converted)};
+  return first;
 }
 
 std::optional<std::expected<Item, Error>> from_ast_element(

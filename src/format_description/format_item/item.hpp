@@ -2,7 +2,6 @@
 
 #include <expected>
 #include <optional>
-#include <variant>
 #include <vector>
 
 #include "src/format_description/bytes.hpp"
@@ -15,20 +14,27 @@ struct Item;
 namespace morvel_macros::format_description::format_item {
 
 /// A validated item of a description. Literal bytes are still borrowed from the description.
+// One plain structure for every kind, as only the fields of its kind are set (see the syntax
+// tree's items).
 struct Item {
-  struct Literal {
-    Bytes value;
-  };
-  /// `[optional [...]]`: the items of its nested description.
-  struct Optional {
-    std::vector<Item> items;
-  };
-  /// `[first [...] ...]`: the items of each alternative, in order; possibly none.
-  struct First {
-    std::vector<std::vector<Item>> alternatives;
+  enum class Kind : std::uint8_t {
+    /// `literal`.
+    Literal,
+    /// `component`.
+    Component,
+    /// `[optional [...]]`: the items of its nested description, the one entry of `nested`.
+    Optional,
+    /// `[first [...] ...]`: the items of each alternative, one entry of `nested` each, in
+    /// order; possibly none.
+    First,
   };
 
-  std::variant<Literal, Component, Optional, First> value;
+  Kind kind = Kind::Literal;
+  Bytes literal{};
+  Component component{};
+  // One vector for both nested kinds: an item without nested items then frees nothing
+  // through a call.
+  std::vector<std::vector<Item>> nested{};
 
   /// Looks up the components of one syntax-tree item and everything nested in it; the first
   /// failing component, in description order, decides the error.

@@ -114,20 +114,19 @@ public_::Component to_public(const Component& component) {
 
 public_::OwnedFormatItem to_public(const Item& item) {
   using public_::OwnedFormatItem;
-  if (const auto* literal = std::get_if<Item::Literal>(&item.value)) {
-    return {OwnedFormatItem::Literal{public_::LiteralBytes(literal->value)}};
+  switch (item.kind) {
+    case Item::Kind::Literal:
+      return {OwnedFormatItem::Literal{public_::LiteralBytes(item.literal)}};
+    case Item::Kind::Component:
+      return {to_public(item.component)};
+    case Item::Kind::Optional:
+      return {OwnedFormatItem::Optional{std::make_unique<OwnedFormatItem>(to_public(item.nested.front()))}};
+    case Item::Kind::First:
+      break;
   }
-  if (const auto* component = std::get_if<Component>(&item.value)) {
-    return {to_public(*component)};
-  }
-  if (const auto* optional = std::get_if<Item::Optional>(&item.value)) {
-    return {
-        OwnedFormatItem::Optional{std::make_unique<OwnedFormatItem>(to_public(optional->items))}};
-  }
-  const auto& first = std::get<Item::First>(item.value);
   OwnedFormatItem::First alternatives;
-  alternatives.items.reserve(first.alternatives.size());
-  for (const std::vector<Item>& alternative : first.alternatives) {
+  alternatives.items.reserve(item.nested.size());
+  for (const std::vector<Item>& alternative : item.nested) {
     alternatives.items.push_back(to_public(alternative));
   }
   return {std::move(alternatives)};
