@@ -164,6 +164,11 @@ TEST(FormatDescriptionItems, Rejected) {
   fail("[years]", "invalid component", "years");
   fail("[date]", "invalid component", "date");
   fail("[year_]", "invalid component", "year_");
+  // Names that differ from a component's in one byte only: the middle of three, the last of
+  // more than eight, and `_` against the byte that differs from it in the case bit alone.
+  fail("[dby]", "invalid component", "dby");
+  fail("[offset_minutf]", "invalid component", "offset_minutf");
+  fail("[offset\x7Fhour]", "invalid component", "offset\x7Fhour");
   // The name is looked up before any modifier.
   fail("[foo repr:bad]", "invalid component", "foo");
   fail("[end padding:zero]", "invalid modifier key", "padding");

@@ -10,13 +10,13 @@ namespace {
 
 /// A modifier key and the words its value may be; none for the count, which is a number.
 struct Key {
-  std::string_view name;
+  FoldedWord name;
   std::span<const std::string_view> words;
 };
 
 template <typename Value>
 constexpr Key key(std::string_view name) {
-  return {name, ModifierValue<Value>::words};
+  return {FoldedWord(name), ModifierValue<Value>::words};
 }
 
 /// The values of a component's keys as they are read, in the order of its keys: an
@@ -33,7 +33,7 @@ std::optional<Value> as(std::optional<std::uint16_t> value) {
 /// values of its keys (in place: converting a structure into the variant would weigh each of
 /// the seventeen alternatives).
 struct ComponentKeys {
-  std::string_view name;
+  FoldedWord name;
   std::span<const Key> keys;
   Component (*build)(const Values& values);
 };
@@ -148,7 +148,7 @@ struct SameLength {
 constexpr auto kByLength = [] {
   std::array<SameLength, 15> table{};
   for (std::uint8_t i = 0; i < std::size(kComponents); ++i) {
-    SameLength& same = table[kComponents[i].name.size()];
+    SameLength& same = table[kComponents[i].name.text().size()];
     same.components[same.count++] = i;
   }
   return table;
@@ -170,7 +170,7 @@ std::expected<Component, Error> with_modifiers(const ComponentKeys& component,
   for (const ast::Modifier& modifier : modifiers) {
     std::size_t k = 0;
     while (k < component.keys.size() &&
-           !eq_ignore_ascii_case(*modifier.key, component.keys[k].name)) {
+           !component.keys[k].name.matches(*modifier.key)) {
       ++k;
     }
     if (k == component.keys.size()) {
@@ -193,8 +193,8 @@ std::vector<ComponentWords> component_words() {
   std::vector<ComponentWords> out;
   out.reserve(std::size(kComponents));
   for (const ComponentKeys& component : kComponents) {
-    ComponentWords& words = out.emplace_back(ComponentWords{component.name, {}});
-    for (const Key& key : component.keys) words.keys.push_back({key.name, key.words});
+    ComponentWords& words = out.emplace_back(ComponentWords{component.name.text(), {}});
+    for (const Key& key : component.keys) words.keys.push_back({key.name.text(), key.words});
   }
   return out;
 }
@@ -205,7 +205,7 @@ std::expected<Component, Error> component_from_ast(const Spanned<Bytes>& name,
     const SameLength& same = kByLength[name->size()];
     for (std::uint8_t i = 0; i < same.count; ++i) {
       const ComponentKeys& component = kComponents[same.components[i]];
-      if (eq_ignore_ascii_case(*name, component.name)) {
+      if (component.name.matches(*name)) {
         return with_modifiers(component, modifiers, name.span);
       }
     }
