@@ -40,7 +40,7 @@ TokenStream decoded(TokenStream input) {
   abi::TokenEncoder encoder;
   expand_into(std::move(input), encoder);
   const abi::Encoding encoding = std::move(encoder).finish();
-  auto stream = abi::decode({encoding.bytes.get(), encoding.size});
+  auto stream = abi::decode(encoding.bytes());
   if (!stream) {
     throw InternalError("the core's own encoding does not decode: " +
                         std::string(stream.error().reason));

@@ -1,7 +1,6 @@
 #include "src/abi/expand.hpp"
 
 #include <cstring>
-#include <memory>
 #include <new>
 #include <string_view>
 
@@ -25,15 +24,16 @@ MorvelStatus set_static(MorvelOutput& output, MorvelStatus status, std::string_v
 
 // The bridge hands the block back to `morvel_macros_free`, which deletes it.
 MorvelStatus set_owned(MorvelOutput& output, MorvelStatus status, Encoding encoding) {
-  std::uint8_t* block = encoding.bytes.release();
-  output = {block, encoding.size, block};
+  const std::size_t size = encoding.bytes().size();
+  std::uint8_t* block = std::move(encoding).release();
+  output = {block, size, block};
   return status;
 }
 
 Encoding copy_of(std::string_view text) {
-  Encoding encoding{std::make_unique_for_overwrite<std::uint8_t[]>(text.size()), text.size()};
-  std::memcpy(encoding.bytes.get(), text.data(), text.size());
-  return encoding;
+  auto* block = new std::uint8_t[text.size()];
+  std::memcpy(block, text.data(), text.size());
+  return {block, text.size()};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "src/abi/tags.hpp"
 #include "src/helpers/string.hpp"
@@ -72,7 +73,7 @@ void put_u32(std::uint8_t* at, std::uint32_t value) {
 }  // namespace
 
 TokenEncoder::TokenEncoder()
-    : out_(std::make_unique_for_overwrite<std::uint8_t[]>(kInitialCapacity)),
+    : out_(new std::uint8_t[kInitialCapacity]),
       capacity_(kInitialCapacity) {
   open_stream();
 }
@@ -148,7 +149,7 @@ void TokenEncoder::end_group() {
 Encoding TokenEncoder::finish() && {
   if (depth_ != 1) throw InternalError("token encoder: a group is still open");
   close_stream();
-  return {std::move(out_), size_};
+  return {std::exchange(out_, nullptr), size_};
 }
 
 // count := u8 n for n < 255 | 255, u32 n. One byte is kept for it; a count that needs five
@@ -166,7 +167,7 @@ void TokenEncoder::close_stream() {
     return;
   }
   room(4);
-  std::uint8_t* at = out_.get() + stream.count_at;
+  std::uint8_t* at = out_ + stream.count_at;
   std::memmove(at + 5, at + 1, size_ - stream.count_at - 1);
   at[0] = kLong;
   put_u32(at + 1, stream.count);
@@ -247,9 +248,9 @@ void TokenEncoder::check_utf8(std::string_view text) {
 
 void TokenEncoder::grow(std::size_t n) {
   const std::size_t capacity = std::max(2 * capacity_, size_ + n);
-  auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
-  std::memcpy(bigger.get(), out_.get(), size_);
-  out_ = std::move(bigger);
+  auto* bigger = new std::uint8_t[capacity];
+  std::memcpy(bigger, out_, size_);
+  delete[] std::exchange(out_, bigger);
   capacity_ = capacity;
 }
 

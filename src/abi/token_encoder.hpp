@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string_view>
 
 #include "src/abi/tags.hpp"
@@ -20,6 +19,9 @@ class TokenEncoder {
  public:
   /// Opens the top-level stream.
   TokenEncoder();
+  TokenEncoder(const TokenEncoder&) = delete;
+  TokenEncoder& operator=(const TokenEncoder&) = delete;
+  ~TokenEncoder() { delete[] out_; }
 
   /// Appends one tree, a group with everything in it: what `TokenStream::push` does for a
   /// stream.
@@ -135,12 +137,13 @@ class TokenEncoder {
   // and counts in `size_`.
   std::uint8_t* room(std::size_t n) {
     if (capacity_ - size_ < n) grow(n);
-    return out_.get() + size_;
+    return out_ + size_;
   }
   void grow(std::size_t n);
 
-  // Not zeroed first: every byte up to `size_` is written before it is read.
-  std::unique_ptr<std::uint8_t[]> out_;
+  // From `new std::uint8_t[]`, owned (see `Encoding` for why not by a `std::unique_ptr`),
+  // and not zeroed first: every byte up to `size_` is written before it is read.
+  std::uint8_t* out_;
   std::size_t capacity_;
   std::size_t size_ = 0;
   // The host span table entry that span class 2 names next.

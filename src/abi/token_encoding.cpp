@@ -227,7 +227,7 @@ std::vector<std::uint8_t> encode(const TokenStream& stream) {
   TokenEncoder encoder;
   encoder.extend(stream);
   const Encoding encoding = std::move(encoder).finish();
-  return {encoding.bytes.get(), encoding.bytes.get() + encoding.size};
+  return {encoding.bytes().begin(), encoding.bytes().end()};
 }
 
 std::expected<TokenStream, Malformed> decode(std::span<const std::uint8_t> bytes) {

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <expected>
-#include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "src/proc_macro/token_stream.hpp"
@@ -56,11 +56,29 @@ struct Malformed {
 /// exhaust the stack; the compiler never hands over anything close to it.
 inline constexpr unsigned kMaxNesting = 1024;
 
-/// An encoding in a heap block of its own: `size` bytes at `bytes` (what `TokenEncoder`
-/// gives up, and `morvel_macros_expand` hands to the bridge).
-struct Encoding {
-  std::unique_ptr<std::uint8_t[]> bytes;
-  std::size_t size = 0;
+/// An encoding in a heap block of its own, from `new std::uint8_t[]`, which it frees unless it
+/// is released: what `TokenEncoder` gives up, and `morvel_macros_expand` hands to the bridge.
+// An owner of its own rather than a `std::unique_ptr`: `<memory>` would add about a quarter of
+// a second to the compile time of every unit that includes this header.
+class Encoding {
+ public:
+  /// Takes over `block`, whose first `size` bytes are the encoding.
+  Encoding(std::uint8_t* block, std::size_t size) noexcept : block_(block), size_(size) {}
+  Encoding(Encoding&& other) noexcept
+      : block_(std::exchange(other.block_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+  Encoding& operator=(Encoding&&) = delete;
+  ~Encoding() { delete[] block_; }
+
+  std::span<const std::uint8_t> bytes() const { return {block_, size_}; }
+  /// Gives the block up: the caller frees it with `delete[]`.
+  std::uint8_t* release() && noexcept {
+    size_ = 0;
+    return std::exchange(block_, nullptr);
+  }
+
+ private:
+  std::uint8_t* block_;
+  std::size_t size_;
 };
 
 /// The encoding of `stream`. Every text in it but a byte string's is valid UTF-8, which the

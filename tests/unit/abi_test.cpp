@@ -213,7 +213,7 @@ TEST(TokenEncoder, EncodesTreesAsTheyComeAsItEncodesAStream) {
 
     const TokenStream stream({proc_macro::Ident("a", Span::mixed_site()),
                               Group(Delimiter::Bracket, inner), proc_macro::Literal::u8_unsuffixed(7)});
-    EXPECT_EQ(Bytes(encoding.bytes.get(), encoding.bytes.get() + encoding.size), encode(stream));
+    EXPECT_EQ(Bytes(encoding.bytes().begin(), encoding.bytes().end()), encode(stream));
   }
 }
 

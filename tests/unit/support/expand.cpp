@@ -64,7 +64,7 @@ Outcome expand(std::string_view name, std::string_view input, LiteralRewrite rew
     abi::TokenEncoder encoder;
     entry->expand_into(tokens, encoder);
     const abi::Encoding encoding = std::move(encoder).finish();
-    direct.emplace(encoding.bytes.get(), encoding.bytes.get() + encoding.size);
+    direct.emplace(encoding.bytes().begin(), encoding.bytes().end());
   } catch (const InternalError&) {
   }
 
