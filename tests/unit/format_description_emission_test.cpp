@@ -154,7 +154,9 @@ TEST(FormatDescriptionEmission, Items) {
   EXPECT_EQ(text({OwnedFormatItem::Compound{std::move(two)}}),
             R"(BorrowedFormatItem::Compound { 0: &[BorrowedFormatItem::Literal(b"a"), )"
             "BorrowedFormatItem::Component { 0: Component::End(End::default()) },] }");
-  EXPECT_EQ(text({OwnedFormatItem::Optional{std::make_unique<OwnedFormatItem>(literal(":"))}}),
+  OwnedFormatItem::Optional optional;
+  optional.item.push_back(literal(":"));
+  EXPECT_EQ(text({std::move(optional)}),
             R"(BorrowedFormatItem::Optional { 0: &BorrowedFormatItem::Literal(b":") })");
   std::vector<OwnedFormatItem> alternatives;
   alternatives.push_back(literal("a"));

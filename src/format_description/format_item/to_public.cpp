@@ -1,9 +1,10 @@
 #include "src/format_description/format_item/to_public.hpp"
 
 #include <array>
-#include <memory>
 #include <utility>
 
+#include "src/format_description/public/component.hpp"
+#include "src/format_description/public/owned_format_item.hpp"
 #include "src/internal_error.hpp"
 
 namespace morvel_macros::format_description::format_item {
@@ -119,8 +120,11 @@ public_::OwnedFormatItem to_public(const Item& item) {
       return {OwnedFormatItem::Literal{public_::LiteralBytes(item.literal)}};
     case Item::Kind::Component:
       return {to_public(item.component)};
-    case Item::Kind::Optional:
-      return {OwnedFormatItem::Optional{std::make_unique<OwnedFormatItem>(to_public(item.nested.front()))}};
+    case Item::Kind::Optional: {
+      OwnedFormatItem::Optional optional;
+      optional.item.push_back(to_public(item.nested.front()));
+      return {std::move(optional)};
+    }
     case Item::Kind::First:
       break;
   }

@@ -4,8 +4,13 @@
 
 #include "src/format_description/format_item/component.hpp"
 #include "src/format_description/format_item/item.hpp"
-#include "src/format_description/public/component.hpp"
-#include "src/format_description/public/owned_format_item.hpp"
+
+// Declared, not included: the public items' headers bring the token model, which only the
+// definitions and the callers that hold public items need.
+namespace morvel_macros::format_description::public_ {
+struct Component;
+struct OwnedFormatItem;
+}  // namespace morvel_macros::format_description::public_
 
 // Internal items into the runtime library's model: modifiers that were not written take
 // their defaults, two-valued modifiers become booleans, literal bytes are copied.

@@ -50,7 +50,7 @@ void append_to(OwnedFormatItem item, TokenStream& out) {
   } else if (auto* optional = std::get_if<OwnedFormatItem::Optional>(&item.value)) {
     push_field_zero(out, "Optional", [&](TokenStream& body) {
       push_punct(body, '&');
-      append_to(std::move(*optional->item), body);
+      append_to(std::move(optional->item.front()), body);
     });
   } else {
     auto& first = std::get<OwnedFormatItem::First>(item.value);

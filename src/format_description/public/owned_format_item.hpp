@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <variant>
@@ -44,7 +43,9 @@ struct OwnedFormatItem {
   };
   /// An item that may be absent.
   struct Optional {
-    std::unique_ptr<OwnedFormatItem> item;
+    /// Exactly one item. A vector holds it, as one can hold a type not yet complete, without
+    /// the weight of `<memory>` in every file that sees the items.
+    std::vector<OwnedFormatItem> item;
   };
   /// Alternatives, tried in order.
   struct First {
