@@ -26,12 +26,16 @@ std::optional<std::expected<Item, Error>> Parser::next() {
   return item;
 }
 
+std::optional<std::expected<Item, Error>> Parser::end_or_error() const {
+  if (const Error* error = tokens_.error()) return std::unexpected(*error);
+  return std::nullopt;
+}
+
 // top-level item := literal | "[" "[" (version 1) | "[" component-body
 std::optional<std::expected<Item, Error>> Parser::next_top_level() {
-  std::optional<lexer::Element> element = tokens_.next();
-  if (!element) return std::nullopt;
-  if (!*element) return std::unexpected(element->error());
-  const Token& token = **element;
+  const Token* taken = tokens_.take();
+  if (taken == nullptr) return end_or_error();
+  const Token& token = *taken;
   switch (token.kind) {
     case TokenKind::Literal:
       return Item{.kind = Item::Kind::Literal, .value = token.value};
@@ -55,10 +59,9 @@ std::optional<std::expected<Item, Error>> Parser::next_top_level() {
 // nested item := component-part | "[" "[" (version 1) | "[" component-body
 std::optional<std::expected<Item, Error>> Parser::next_nested(Location opening_bracket) {
   if (tokens_.peek_closing_bracket()) return std::nullopt;
-  std::optional<lexer::Element> element = tokens_.next();
-  if (!element) return std::nullopt;
-  if (!*element) return std::unexpected(element->error());
-  const Token& token = **element;
+  const Token* taken = tokens_.take();
+  if (taken == nullptr) return end_or_error();
+  const Token& token = *taken;
   switch (token.kind) {
     case TokenKind::Whitespace:
     case TokenKind::NotWhitespace:

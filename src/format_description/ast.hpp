@@ -72,6 +72,8 @@ class Parser {
  private:
   std::optional<std::expected<Item, Error>> next_top_level();
   std::optional<std::expected<Item, Error>> next_nested(Location opening_bracket);
+  /// What a sequence gives where the tokens have none: their error, or its end.
+  std::optional<std::expected<Item, Error>> end_or_error() const;
   std::expected<Item, Error> parse_bracketed(Location opening_bracket);
   std::expected<Item, Error> parse_component(Location opening_bracket);
   std::expected<Item, Error> parse_component_body(Location opening_bracket);

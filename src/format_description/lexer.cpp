@@ -57,69 +57,66 @@ std::size_t NextByte::find(Bytes bytes, std::size_t from) {
   return at_;
 }
 
-// The next `n` bytes as a token of `kind`, spanning them.
-Lexer::Read Lexer::take(TokenKind kind, std::size_t n, Token& token) {
-  token.kind = kind;
-  token.value = spanned(bytes_.subspan(next_, n), location(next_).to(location(next_ + n - 1)));
-  next_ += n;
-  return Read::Token;
-}
-
 Lexer::Read Lexer::fail(Error error) {
   error_ = error;
   return Read::Error;
 }
 
-Lexer::Read Lexer::read(Token& token) {
-  if (version_ == 1) {
-    if (second_bracket_location_) {
-      const std::size_t second = second_bracket_location_->byte;
-      second_bracket_location_.reset();
-      token.kind = TokenKind::OpeningBracket;
-      token.value = spanned(bytes_.subspan(second, 1), location(second).to(location(second)));
-      return Read::Token;
-    }
+// A version 1 `[[` leaves its second bracket to come, and a refused bracket stops the lexer:
+// neither is looked for on the way of every other token.
+Lexer::Read Lexer::read_unusual(Token& token) {
+  if (second_bracket_location_) {
+    token = {TokenKind::OpeningBracket, bytes_at(second_bracket_location_->byte, 1)};
+    second_bracket_location_.reset();
+    unusual_ = nesting_error_.has_value();
+    return Read::Token;
   }
-  if (nesting_error_) return fail(*nesting_error_);
+  return fail(*nesting_error_);
+}
+
+Lexer::Read Lexer::read(Token& token) {
+  if (unusual_) return read_unusual(token);
   if (next_ == bytes_.size()) return Read::End;
 
   const std::uint8_t b = bytes_[next_];
-  if (b == '[') return opening_bracket(token);
-  if (version_ == 2 && b == '\\') return escape(token);
-  if (b == ']' && depth_ > 0) {
+  TokenKind kind = TokenKind::OpeningBracket;
+  std::size_t n = 1;
+  if (b == '[') {
+    if (version_ == 1 && next_ + 1 < bytes_.size() && bytes_[next_ + 1] == '[') {
+      // An escaped bracket: two opening tokens that open nothing.
+      second_bracket_location_ = location(next_ + 1);
+      unusual_ = true;
+      token = {TokenKind::OpeningBracket, bytes_at(next_, 1)};
+      next_ += 2;
+      return Read::Token;
+    }
+    if (depth_ == std::numeric_limits<std::uint8_t>::max()) {
+      nesting_error_ = location(next_).error(kNestedTooDeeply);
+      unusual_ = true;
+      return fail(*nesting_error_);
+    }
+    ++depth_;
+  } else if (version_ == 2 && b == '\\') {
+    return escape(token);
+  } else if (b == ']' && depth_ > 0) {
     --depth_;
-    return take(TokenKind::ClosingBracket, 1, token);
-  }
-
-  if (depth_ > 0) {
+    kind = TokenKind::ClosingBracket;
+  } else if (depth_ > 0) {
     // A component part: a run of whitespace or of anything else, up to the next bracket or
     // backslash (in version 1 the backslash then begins the next part).
     const bool whitespace = kByteClass[b] == ByteClass::Whitespace;
     const ByteClass same = whitespace ? ByteClass::Whitespace : ByteClass::Other;
-    std::size_t n = 1;
     while (next_ + n < bytes_.size() && kByteClass[bytes_[next_ + n]] == same) ++n;
-    return take(whitespace ? TokenKind::Whitespace : TokenKind::NotWhitespace, n, token);
+    kind = whitespace ? TokenKind::Whitespace : TokenKind::NotWhitespace;
+  } else {
+    // A literal runs up to the next opening bracket or, in version 2, backslash; a `]` with no
+    // bracket open is literal text.
+    kind = TokenKind::Literal;
+    n = literal_end(bytes_, next_ + 1, next_bracket_, next_escape_) - next_;
   }
-  // A literal runs up to the next opening bracket or, in version 2, backslash; a `]` with no
-  // bracket open is literal text.
-  return take(TokenKind::Literal,
-              literal_end(bytes_, next_ + 1, next_bracket_, next_escape_) - next_, token);
-}
-
-Lexer::Read Lexer::opening_bracket(Token& token) {
-  if (version_ == 1 && next_ + 1 < bytes_.size() && bytes_[next_ + 1] == '[') {
-    // An escaped bracket: two opening tokens that open nothing.
-    second_bracket_location_ = location(next_ + 1);
-    const Read read = take(TokenKind::OpeningBracket, 1, token);
-    ++next_;
-    return read;
-  }
-  if (depth_ == std::numeric_limits<std::uint8_t>::max()) {
-    nesting_error_ = location(next_).error(kNestedTooDeeply);
-    return fail(*nesting_error_);
-  }
-  ++depth_;
-  return take(TokenKind::OpeningBracket, 1, token);
+  token = {kind, bytes_at(next_, n)};
+  next_ += n;
+  return Read::Token;
 }
 
 // Version 2: `\[`, `\]` or `\\`, standing for the byte after the backslash.

@@ -87,8 +87,11 @@ class Lexer {
   Location location(std::size_t index) const {
     return {static_cast<std::uint32_t>(index), proc_span_};
   }
-  Read take(TokenKind kind, std::size_t n, Token& token);
-  Read opening_bracket(Token& token);
+  /// The `n` bytes from `from` on, spanning them.
+  Spanned<Bytes> bytes_at(std::size_t from, std::size_t n) const {
+    return {Bytes(bytes_.data() + from, n), {location(from), location(from + n - 1)}};
+  }
+  Read read_unusual(Token& token);
   Read escape(Token& token);
   Read fail(Error error);
 
@@ -102,6 +105,8 @@ class Lexer {
   /// Version 1: the second bracket of a `[[` whose token is still to come.
   std::optional<Location> second_bracket_location_;
   std::optional<Error> nesting_error_;
+  /// Whether either of the two above is set.
+  bool unusual_ = false;
   Error error_{};
   NextByte next_bracket_{'['};
   /// Version 1 has no escape character: `[` stands in for one.
@@ -114,6 +119,13 @@ class Lexed {
 
   std::optional<Element> next();
   std::optional<Element> peek();
+  /// The next element, taken: its token, or none at an error (then `error()` tells it) or
+  /// at the end. The token stays valid until the next request.
+  const Token* take();
+  /// The error that the last take met, if it met one.
+  const Error* error() const {
+    return ahead_ == Lexer::Read::Error ? &lexer_.error() : nullptr;
+  }
 
   std::optional<Spanned<Bytes>> next_if_whitespace();
   std::optional<Spanned<Bytes>> next_if_not_whitespace();
@@ -171,6 +183,12 @@ inline std::optional<Element> Lexed::next() {
   std::optional<Element> element = peek();
   peeked_ = false;
   return element;
+}
+
+inline const Token* Lexed::take() {
+  const Token* token = peek_token();
+  peeked_ = false;
+  return token;
 }
 
 inline const Token* Lexed::peek_kind(TokenKind kind) {
