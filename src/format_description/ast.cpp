@@ -9,8 +9,8 @@
 namespace morvel_macros::format_description::ast {
 namespace {
 
-using lexer::TokenKind;
 using lexer::Token;
+using lexer::TokenKind;
 
 constexpr std::string_view kUnclosedBracket = "unclosed bracket";
 

@@ -123,9 +123,7 @@ class Lexed {
   /// at the end. The token stays valid until the next request.
   const Token* take();
   /// The error that the last take met, if it met one.
-  const Error* error() const {
-    return ahead_ == Lexer::Read::Error ? &lexer_.error() : nullptr;
-  }
+  const Error* error() const { return ahead_ == Lexer::Read::Error ? &lexer_.error() : nullptr; }
 
   std::optional<Spanned<Bytes>> next_if_whitespace();
   std::optional<Spanned<Bytes>> next_if_not_whitespace();

@@ -92,11 +92,15 @@ void fail(std::string_view description, std::string_view message, std::string_vi
   fail(2, description, message, covered);
 }
 
-Component component_of(std::string_view description) {
+// The modifiers of the description's first item, a `T` component.
+template <typename T>
+T component_of(std::string_view description) {
   std::expected<std::vector<Item>, Error> items = items_of<2>(description);
   EXPECT_TRUE(items) << description << ": " << items.error().message;
   EXPECT_EQ(items.value().at(0).kind, Item::Kind::Component);
-  return items.value().at(0).component;
+  const T* modifiers = items.value().at(0).component.get_if<T>();
+  EXPECT_NE(modifiers, nullptr) << description;
+  return modifiers != nullptr ? *modifiers : T{};
 }
 
 TEST(FormatDescriptionItems, ComponentNamesIgnoreAsciiCase) {
@@ -201,27 +205,26 @@ TEST(FormatDescriptionItems, ErrorPrecedence) {
 }
 
 TEST(FormatDescriptionItems, WrittenModifiersOnly) {
-  const Year plain = std::get<Year>(component_of("[year]"));
+  const Year plain = component_of<Year>("[year]");
   EXPECT_FALSE(plain.padding || plain.repr || plain.range || plain.base || plain.sign);
-  const Year all = std::get<Year>(
-      component_of("[year sign:mandatory base:iso_week range:standard repr:century padding:none]"));
+  const Year all = component_of<Year>(
+      "[year sign:mandatory base:iso_week range:standard repr:century padding:none]");
   EXPECT_EQ(all.padding, Padding::None);
   EXPECT_EQ(all.repr, YearRepr::Century);
   EXPECT_EQ(all.range, YearRange::Standard);
   EXPECT_EQ(all.base, YearBase::IsoWeek);
   EXPECT_EQ(all.sign, SignBehavior::Mandatory);
   // A modifier written with its default value is still written.
-  EXPECT_EQ(std::get<Day>(component_of("[day padding:zero]")).padding, Padding::Zero);
-  const Period period = std::get<Period>(component_of("[period case:lower]"));
+  EXPECT_EQ(component_of<Day>("[day padding:zero]").padding, Padding::Zero);
+  const Period period = component_of<Period>("[period case:lower]");
   EXPECT_EQ(period.case_, PeriodCase::Lower);
   EXPECT_FALSE(period.case_sensitive);
 }
 
 // A key written again replaces the earlier value.
 TEST(FormatDescriptionItems, LastModifierWins) {
-  EXPECT_EQ(std::get<Ignore>(component_of("[ignore count:2 count:3]")).count, 3);
-  EXPECT_EQ(std::get<Year>(component_of("[year padding:zero PADDING:space]")).padding,
-            Padding::Space);
+  EXPECT_EQ(component_of<Ignore>("[ignore count:2 count:3]").count, 3);
+  EXPECT_EQ(component_of<Year>("[year padding:zero PADDING:space]").padding, Padding::Space);
 }
 
 }  // namespace

@@ -30,8 +30,7 @@ std::optional<Value> as(std::optional<std::uint16_t> value) {
 }
 
 /// A component's name, its keys in the order they are tried, and how it is made from the
-/// values of its keys (in place: converting a structure into the variant would weigh each of
-/// the seventeen alternatives).
+/// values of its keys.
 struct ComponentKeys {
   FoldedWord name;
   std::span<const Key> keys;
@@ -54,87 +53,57 @@ constexpr Key kWeekNumber[] = {key<Padding>("padding"), key<WeekNumberRepr>("rep
 constexpr Key kYear[] = {key<Padding>("padding"), key<YearRepr>("repr"), key<YearRange>("range"),
                          key<YearBase>("base"), key<SignBehavior>("sign")};
 
-// In the order of the variants of `Component`, which is the order the names are looked up.
+// In the order of the components' numbers, which is the order the names are looked up.
 constexpr ComponentKeys kComponents[] = {
-    {"day", kPadding,
-     [](const Values& v) -> Component {
-       return Component(std::in_place_type<Day>, Day{as<Padding>(v[0])});
-     }},
-    {"end",
-     {},
-     [](const Values&) -> Component { return Component(std::in_place_type<End>, End{}); }},
+    {"day", kPadding, [](const Values& v) -> Component { return Day{as<Padding>(v[0])}; }},
+    {"end", {}, [](const Values&) -> Component { return End{}; }},
     {"hour", kHour,
      [](const Values& v) -> Component {
-       return Component(std::in_place_type<Hour>, Hour{as<Padding>(v[0]), as<HourBase>(v[1])});
+       return Hour{as<Padding>(v[0]), as<HourBase>(v[1])};
      }},
-    {"ignore", kIgnore,
-     [](const Values& v) -> Component {
-       return Component(std::in_place_type<Ignore>, Ignore{v[0]});
-     }},
-    {"minute", kPadding,
-     [](const Values& v) -> Component {
-       return Component(std::in_place_type<Minute>, Minute{as<Padding>(v[0])});
-     }},
+    {"ignore", kIgnore, [](const Values& v) -> Component { return Ignore{v[0]}; }},
+    {"minute", kPadding, [](const Values& v) -> Component { return Minute{as<Padding>(v[0])}; }},
     {"month", kMonth,
      [](const Values& v) -> Component {
-       return Component(std::in_place_type<Month>, Month{as<Padding>(v[0]), as<MonthRepr>(v[1]),
-                                                         as<MonthCaseSensitive>(v[2])});
+       return Month{as<Padding>(v[0]), as<MonthRepr>(v[1]), as<MonthCaseSensitive>(v[2])};
      }},
     {"offset_hour", kOffsetHour,
      [](const Values& v) -> Component {
-       return Component(std::in_place_type<OffsetHour>,
-                        OffsetHour{as<SignBehavior>(v[0]), as<Padding>(v[1])});
+       return OffsetHour{as<SignBehavior>(v[0]), as<Padding>(v[1])};
      }},
     {"offset_minute", kPadding,
-     [](const Values& v) -> Component {
-       return Component(std::in_place_type<OffsetMinute>, OffsetMinute{as<Padding>(v[0])});
-     }},
+     [](const Values& v) -> Component { return OffsetMinute{as<Padding>(v[0])}; }},
     {"offset_second", kPadding,
-     [](const Values& v) -> Component {
-       return Component(std::in_place_type<OffsetSecond>, OffsetSecond{as<Padding>(v[0])});
-     }},
-    {"ordinal", kPadding,
-     [](const Values& v) -> Component {
-       return Component(std::in_place_type<Ordinal>, Ordinal{as<Padding>(v[0])});
-     }},
+     [](const Values& v) -> Component { return OffsetSecond{as<Padding>(v[0])}; }},
+    {"ordinal", kPadding, [](const Values& v) -> Component { return Ordinal{as<Padding>(v[0])}; }},
     {"period", kPeriod,
      [](const Values& v) -> Component {
-       return Component(std::in_place_type<Period>,
-                        Period{as<PeriodCase>(v[0]), as<PeriodCaseSensitive>(v[1])});
+       return Period{as<PeriodCase>(v[0]), as<PeriodCaseSensitive>(v[1])};
      }},
-    {"second", kPadding,
-     [](const Values& v) -> Component {
-       return Component(std::in_place_type<Second>, Second{as<Padding>(v[0])});
-     }},
+    {"second", kPadding, [](const Values& v) -> Component { return Second{as<Padding>(v[0])}; }},
     {"subsecond", kSubsecond,
-     [](const Values& v) -> Component {
-       return Component(std::in_place_type<Subsecond>, Subsecond{as<SubsecondDigits>(v[0])});
-     }},
+     [](const Values& v) -> Component { return Subsecond{as<SubsecondDigits>(v[0])}; }},
     {"unix_timestamp", kUnixTimestamp,
      [](const Values& v) -> Component {
-       return Component(std::in_place_type<UnixTimestamp>,
-                        UnixTimestamp{as<UnixTimestampPrecision>(v[0]), as<SignBehavior>(v[1])});
+       return UnixTimestamp{as<UnixTimestampPrecision>(v[0]), as<SignBehavior>(v[1])};
      }},
     {"weekday", kWeekday,
      [](const Values& v) -> Component {
-       return Component(std::in_place_type<Weekday>,
-                        Weekday{as<WeekdayRepr>(v[0]), as<WeekdayOneIndexed>(v[1]),
-                                as<WeekdayCaseSensitive>(v[2])});
+       return Weekday{as<WeekdayRepr>(v[0]), as<WeekdayOneIndexed>(v[1]),
+                      as<WeekdayCaseSensitive>(v[2])};
      }},
     {"week_number", kWeekNumber,
      [](const Values& v) -> Component {
-       return Component(std::in_place_type<WeekNumber>,
-                        WeekNumber{as<Padding>(v[0]), as<WeekNumberRepr>(v[1])});
+       return WeekNumber{as<Padding>(v[0]), as<WeekNumberRepr>(v[1])};
      }},
     {"year", kYear,
      [](const Values& v) -> Component {
-       return Component(std::in_place_type<Year>,
-                        Year{as<Padding>(v[0]), as<YearRepr>(v[1]), as<YearRange>(v[2]),
-                             as<YearBase>(v[3]), as<SignBehavior>(v[4])});
+       return Year{as<Padding>(v[0]), as<YearRepr>(v[1]), as<YearRange>(v[2]), as<YearBase>(v[3]),
+                   as<SignBehavior>(v[4])};
      }},
 };
-static_assert(std::size(kComponents) == std::variant_size_v<Component>,
-              "one entry per component, in variant order");
+static_assert(std::size(kComponents) == Component::kCount,
+              "one entry per component, in lookup order");
 
 /// The entries of `kComponents` whose names have one length, in lookup order.
 struct SameLength {
@@ -169,8 +138,7 @@ std::expected<Component, Error> with_modifiers(const ComponentKeys& component,
   Values values{};
   for (const ast::Modifier& modifier : modifiers) {
     std::size_t k = 0;
-    while (k < component.keys.size() &&
-           !component.keys[k].name.matches(*modifier.key)) {
+    while (k < component.keys.size() && !component.keys[k].name.matches(*modifier.key)) {
       ++k;
     }
     if (k == component.keys.size()) {

@@ -1,6 +1,5 @@
 #include "src/format_description/format_item/to_public.hpp"
 
-#include <array>
 #include <utility>
 
 #include "src/format_description/public/component.hpp"
@@ -92,25 +91,16 @@ modifier::Year convert(const Year& c) {
           .sign_is_mandatory = bool_or_default(c.sign)};
 }
 
-// The public component of the internal one's `I`th variant, made in place: converting a
-// struct into the variant would weigh each of its seventeen alternatives.
-template <std::size_t I>
-public_::Component convert(const Component& component) {
-  auto modifiers = convert(*std::get_if<I>(&component));
-  return {decltype(public_::Component::value)(std::in_place_type<decltype(modifiers)>, modifiers)};
-}
-
-// `convert<I>` for every variant, by variant number.
-template <std::size_t... I>
-constexpr auto converters(std::index_sequence<I...>) {
-  return std::array{&convert<I>...};
-}
-constexpr auto kConvert = converters(std::make_index_sequence<std::variant_size_v<Component>>{});
-
 }  // namespace
 
 public_::Component to_public(const Component& component) {
-  return kConvert[component.index()](component);
+  return component.visit([](const auto& internal) {
+    auto modifiers = convert(internal);
+    // Made in place: converting a struct into the variant would weigh each of its seventeen
+    // alternatives.
+    return public_::Component{
+        decltype(public_::Component::value)(std::in_place_type<decltype(modifiers)>, modifiers)};
+  });
 }
 
 public_::OwnedFormatItem to_public(const Item& item) {
