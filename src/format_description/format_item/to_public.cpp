@@ -94,13 +94,8 @@ modifier::Year convert(const Year& c) {
 }  // namespace
 
 public_::Component to_public(const Component& component) {
-  return component.visit([](const auto& internal) {
-    auto modifiers = convert(internal);
-    // Made in place: converting a struct into the variant would weigh each of its seventeen
-    // alternatives.
-    return public_::Component{
-        decltype(public_::Component::value)(std::in_place_type<decltype(modifiers)>, modifiers)};
-  });
+  return component.visit(
+      [](const auto& internal) { return public_::Component{convert(internal)}; });
 }
 
 public_::OwnedFormatItem to_public(const Item& item) {

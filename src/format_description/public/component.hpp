@@ -1,7 +1,6 @@
 #pragma once
 
-#include <variant>
-
+#include "src/format_description/plain_union.hpp"
 #include "src/format_description/public/modifier.hpp"
 #include "src/to_tokens.hpp"
 
@@ -9,11 +8,11 @@ namespace morvel_macros::format_description::public_ {
 
 /// The runtime library's `Component`: one variant per modifier struct, in its order.
 struct Component {
-  std::variant<modifier::Day, modifier::Month, modifier::Ordinal, modifier::Weekday,
-               modifier::WeekNumber, modifier::Year, modifier::Hour, modifier::Minute,
-               modifier::Period, modifier::Second, modifier::Subsecond, modifier::OffsetHour,
-               modifier::OffsetMinute, modifier::OffsetSecond, modifier::Ignore,
-               modifier::UnixTimestamp, modifier::End>
+  PlainUnion<modifier::Day, modifier::Month, modifier::Ordinal, modifier::Weekday,
+             modifier::WeekNumber, modifier::Year, modifier::Hour, modifier::Minute,
+             modifier::Period, modifier::Second, modifier::Subsecond, modifier::OffsetHour,
+             modifier::OffsetMinute, modifier::OffsetSecond, modifier::Ignore,
+             modifier::UnixTimestamp, modifier::End>
       value;
 };
 
