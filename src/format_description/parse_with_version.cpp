@@ -27,7 +27,7 @@ Result<std::vector<public_::OwnedFormatItem>> parse_with_version(
   out.reserve(lexer::count_top_level_items(description_version, bytes));
   while (std::optional<std::expected<format_item::Item, Error>> item = items.next()) {
     if (!*item) return std::unexpected(item->error().to_macro_error());
-    out.push_back(format_item::to_public(**item));
+    out.emplace_back(format_item::PublicItem{**item});
   }
   return out;
 }

@@ -102,7 +102,9 @@ public_::OwnedFormatItem to_public(const Item& item) {
   using public_::OwnedFormatItem;
   switch (item.kind) {
     case Item::Kind::Literal:
-      return {OwnedFormatItem::Literal{public_::LiteralBytes(item.literal)}};
+      // The literal made in place, its bytes copied once.
+      return {decltype(OwnedFormatItem::value)(std::in_place_type<OwnedFormatItem::Literal>,
+                                               item.literal)};
     case Item::Kind::Component:
       return {to_public(item.component)};
     case Item::Kind::Optional: {
@@ -121,11 +123,13 @@ public_::OwnedFormatItem to_public(const Item& item) {
   return {std::move(alternatives)};
 }
 
+PublicItem::operator public_::OwnedFormatItem() const { return to_public(item); }
+
 public_::OwnedFormatItem to_public(const std::vector<Item>& items) {
   if (items.size() == 1) return to_public(items.front());
   public_::OwnedFormatItem::Compound compound;
   compound.items.reserve(items.size());
-  for (const Item& item : items) compound.items.push_back(to_public(item));
+  for (const Item& item : items) compound.items.emplace_back(PublicItem{item});
   return {std::move(compound)};
 }
 

@@ -19,6 +19,15 @@ namespace morvel_macros::format_description::format_item {
 /// One item into one public item.
 public_::OwnedFormatItem to_public(const Item& item);
 
+/// One item as the public item it converts to, for making that item where it goes:
+/// `items.emplace_back(PublicItem{item})` builds it in the vector's room instead of moving it
+/// there.
+struct PublicItem {
+  const Item& item;
+
+  operator public_::OwnedFormatItem() const;
+};
+
 /// A sequence into one public item: its one item itself, else (none, or two or more) a
 /// compound of them.
 public_::OwnedFormatItem to_public(const std::vector<Item>& items);

@@ -19,7 +19,8 @@ class LiteralBytes {
   LiteralBytes() = default;
   template <typename Iterator>
   LiteralBytes(Iterator first, Iterator last) : text_(first, last) {}
-  explicit LiteralBytes(std::span<const std::uint8_t> bytes)
+  /// Implicit, so that a literal item can be made in place from the bytes it copies.
+  LiteralBytes(std::span<const std::uint8_t> bytes)
       : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size()) {}
 
   const std::uint8_t* begin() const { return reinterpret_cast<const std::uint8_t*>(text_.data()); }
