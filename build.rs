@@ -2,11 +2,12 @@
 //! proc-macro crate links. The source lexer is left out: it serves the tool and the tests,
 //! and the compiler hands the macros tokens already lexed.
 //!
-//! The sources are compiled as a few unity files, each `#include`-ing a run of them, because
+//! The sources are compiled as a few unity files, each `#include`-ing a share of them, because
 //! the core's headers cost more to compile than most of its sources: as many units as cargo
-//! gives jobs (at most `MAX_UNITS`), each in its own compiler process. The literal macros'
-//! path is optimised at -O1; the description compiler, a third of the compile time, at -Og. `CXX` picks the
-//! compiler (default `c++`), `CXXFLAGS` adds flags, `AR` picks the archiver (default `ar`).
+//! gives jobs (at least two, at most `MAX_UNITS`), each in its own compiler process. The
+//! literal macros' path is optimised at -O1; the description compiler, a third of the compile
+//! time, at -Og. `CXX` picks the compiler (default `c++`), `CXXFLAGS` adds flags, `AR` picks
+//! the archiver (default `ar`).
 //! With GCC's `libstdc++.a` at hand the C++ runtime is linked in statically, which spares the
 //! compiler loading `libstdc++.so` into its process for the macros.
 
@@ -29,7 +30,7 @@ const LEXER_ONLY: [&str; 4] = [
 // time for about 4 % more instructions in a `format_description!` expansion. The
 // literal macros, of which a crate has many more, keep -O1.
 const DESCRIPTION_COMPILER: [&str; 2] =
-    ["src/format_description/", "src/format_description_macro.cpp"];
+    ["src/format_description", "src/format_description_macro.cpp"];
 const MAX_UNITS: usize = 16;
 const LIBRARY: &str = "morvel_macros_core";
 
@@ -134,10 +135,7 @@ fn write_units(
             let alone = size + included.iter().map(|&h| headers[h].1).sum::<u64>();
             (path, alone, included)
         })
-        .partition(|(path, _, _)| {
-            let path = path.to_string_lossy();
-            DESCRIPTION_COMPILER.iter().any(|prefix| path.starts_with(prefix))
-        });
+        .partition(|(path, _, _)| DESCRIPTION_COMPILER.iter().any(|part| path.starts_with(part)));
     let count = jobs.clamp(2, MAX_UNITS);
     let cost = |group: &[Costed]| group.iter().map(|(_, alone, _)| alone).sum::<u64>();
     let total = (cost(&descriptions) + cost(&literals)).max(1);
