@@ -40,10 +40,7 @@ class TokenEncoder {
   /// being made: most of what the literal macros write is such identifiers.
   void push_static_ident(proc_macro::StaticText text) {
     ++open_[depth_ - 1].count;
-    std::uint8_t* at = room(1 + kMaxLength + text.view().size());
-    *at = tags::kIdent | tags::kMixedSite << tags::kClassShift;
-    ++size_;
-    this->text(at + 1, text.view());
+    write_ident(text.view(), proc_macro::Span::mixed_site(), true);
   }
   /// Appends the unsuffixed integer literal of `value`, at the call site.
   void push_integer(std::int64_t value);
@@ -76,9 +73,11 @@ class TokenEncoder {
   void write(const proc_macro::TokenTree& tree);
   void write(const proc_macro::Group& group);
   void write(const proc_macro::Ident& ident) {
-    const std::string_view text = ident.text();
-    utf8_text(tag(room(kMaxTag + kMaxLength + text.size()), tags::kIdent, ident.span()), text,
-              ident.has_ascii_text());
+    write_ident(ident.text(), ident.span(), ident.has_ascii_text());
+  }
+  void write_ident(std::string_view text, proc_macro::Span span, bool known_ascii) {
+    utf8_text(tag(room(kMaxTag + kMaxLength + text.size()), tags::kIdent, span), text,
+              known_ascii);
   }
   void write(const proc_macro::Punct& punct) {
     const std::uint8_t kind = punct.spacing() == proc_macro::Spacing::Joint ? tags::kPunctJoint
