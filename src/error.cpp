@@ -9,30 +9,17 @@ using proc_macro::Literal;
 using proc_macro::Punct;
 using proc_macro::Spacing;
 
-Error::Error(MissingComponent e) : value_(new Variant(std::move(e))) {}
-Error::Error(InvalidComponent e) : value_(new Variant(std::move(e))) {}
-Error::Error(ExpectedString e) : value_(new Variant(std::move(e))) {}
-Error::Error(UnexpectedToken e) : value_(new Variant(std::move(e))) {}
-Error::Error(UnexpectedEndOfInput e) : value_(new Variant(e)) {}
-Error::Error(Message e) : value_(new Variant(std::move(e))) {}
-Error::Error(const Error& other)
-    : value_(other.value_ != nullptr ? new Variant(*other.value_) : nullptr) {}
-
-Error& Error::operator=(const Error& other) {
-  if (this != &other) *this = Error(other);
-  return *this;
-}
-
-Error& Error::operator=(Error&& other) noexcept {
-  if (this != &other) {
-    delete value_;
-    value_ = other.value_;
-    other.value_ = nullptr;
-  }
-  return *this;
-}
-
-Error::~Error() { delete value_; }
+Error::Error(MissingComponent e) : value_(Variant(std::move(e))) {}
+Error::Error(InvalidComponent e) : value_(Variant(std::move(e))) {}
+Error::Error(ExpectedString e) : value_(Variant(std::move(e))) {}
+Error::Error(UnexpectedToken e) : value_(Variant(std::move(e))) {}
+Error::Error(UnexpectedEndOfInput e) : value_(Variant(e)) {}
+Error::Error(Message e) : value_(Variant(std::move(e))) {}
+Error::Error(const Error& other) = default;
+Error& Error::operator=(const Error& other) = default;
+Error::Error(Error&& other) noexcept = default;
+Error& Error::operator=(Error&& other) noexcept = default;
+Error::~Error() = default;
 
 std::string Error::to_string() const {
   struct Visitor {
@@ -49,23 +36,23 @@ std::string Error::to_string() const {
     std::string operator()(const UnexpectedEndOfInput&) const { return "unexpected end of input"; }
     std::string operator()(const Message& e) const { return e.message; }
   };
-  return std::visit(Visitor{}, *value_);
+  return std::visit(Visitor{}, value());
 }
 
 Span Error::span_start() const {
-  if (const auto* e = std::get_if<UnexpectedToken>(value_)) return e->tree.span();
-  if (std::holds_alternative<UnexpectedEndOfInput>(*value_)) return Span::mixed_site();
+  if (const auto* e = std::get_if<UnexpectedToken>(value_.get())) return e->tree.span();
+  if (std::holds_alternative<UnexpectedEndOfInput>(value())) return Span::mixed_site();
   return std::visit(
       [](const auto& e) -> Span {
         if constexpr (requires { e.span_start; }) return e.span_start.value_or(Span::mixed_site());
         return Span::mixed_site();
       },
-      *value_);
+      value());
 }
 
 Span Error::span_end() const {
-  if (const auto* e = std::get_if<UnexpectedToken>(value_)) return e->tree.span();
-  if (std::holds_alternative<UnexpectedEndOfInput>(*value_)) return Span::mixed_site();
+  if (const auto* e = std::get_if<UnexpectedToken>(value_.get())) return e->tree.span();
+  if (std::holds_alternative<UnexpectedEndOfInput>(value())) return Span::mixed_site();
   return std::visit(
       [this](const auto& e) -> Span {
         if constexpr (requires { e.span_end; }) {
@@ -73,7 +60,7 @@ Span Error::span_end() const {
         }
         return span_start();
       },
-      *value_);
+      value());
 }
 
 TokenTree with_span(TokenTree tree, Span span) {

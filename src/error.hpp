@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "src/proc_macro/boxed.hpp"
 #include "src/proc_macro/token_stream.hpp"
 
 namespace morvel_macros {
@@ -67,13 +68,15 @@ class Error {
   Error(UnexpectedToken e);
   Error(UnexpectedEndOfInput e);
   Error(Message e);
+  // Out of line, so that the files that pass errors along need not compile the kinds' copies
+  // and destructors.
   Error(const Error& other);
   Error& operator=(const Error& other);
-  Error(Error&& other) noexcept : value_(other.value_) { other.value_ = nullptr; }
+  Error(Error&& other) noexcept;
   Error& operator=(Error&& other) noexcept;
   ~Error();
 
-  const Variant& value() const { return *value_; }
+  const Variant& value() const { return *value_.get(); }
 
   /// The message, exactly as the compiler is to show it.
   std::string to_string() const;
@@ -85,8 +88,8 @@ class Error {
   TokenStream to_compile_error() const;
 
  private:
-  // Never null but after a move.
-  Variant* value_;
+  // Never empty but after a move.
+  proc_macro::Boxed<Variant> value_;
 };
 
 /// What every parser and helper returns: the value or the first error.

@@ -17,34 +17,6 @@ void TokenStream::extend(TokenStream other) {
 Group::Group(Delimiter delimiter, TokenStream stream)
     : stream_(std::move(stream)), delimiter_(delimiter) {}
 
-Group::Group(const Group& other)
-    : stream_(other.stream_),
-      host_text_(other.host_text_ != nullptr ? new std::string(*other.host_text_) : nullptr),
-      span_(other.span_),
-      delimiter_(other.delimiter_) {}
-
-Group& Group::operator=(const Group& other) {
-  if (this != &other) *this = Group(other);
-  return *this;
-}
-
-Group& Group::operator=(Group&& other) noexcept {
-  if (this != &other) {
-    stream_ = std::move(other.stream_);
-    delete host_text_;
-    host_text_ = std::exchange(other.host_text_, nullptr);
-    span_ = other.span_;
-    delimiter_ = other.delimiter_;
-  }
-  return *this;
-}
-
-void Group::set_host_text(std::string text) {
-  std::string* owned = new std::string(std::move(text));
-  delete host_text_;
-  host_text_ = owned;
-}
-
 Span TokenTree::span() const {
   return std::visit([](const auto& tree) { return tree.span(); }, value_);
 }

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "src/proc_macro/boxed.hpp"
 #include "src/proc_macro/span.hpp"
 #include "src/proc_macro/token_text.hpp"
 
@@ -70,12 +71,6 @@ class Group {
  public:
   /// A new group; its span is the call site until `set_span`.
   Group(Delimiter delimiter, TokenStream stream);
-  Group(const Group& other);
-  Group& operator=(const Group& other);
-  // Defined below TokenTree, which must be complete for them.
-  Group(Group&& other) noexcept;
-  Group& operator=(Group&& other) noexcept;
-  ~Group();
 
   Delimiter delimiter() const { return delimiter_; }
   const TokenStream& stream() const { return stream_; }
@@ -86,15 +81,14 @@ class Group {
 
   /// The host's own text of the group, when the host supplied one (the compiler's text);
   /// otherwise null, and the printer's text is used.
-  const std::string* host_text() const { return host_text_; }
-  void set_host_text(std::string text);
+  const std::string* host_text() const { return host_text_.get(); }
+  void set_host_text(std::string text) { host_text_ = Boxed(std::move(text)); }
 
  private:
   TokenStream stream_;
-  // Owned, and held behind a pointer: only a few top-level groups have one, and every tree of
-  // a stream is as large as its largest kind. (A plain pointer spares every user of this
-  // header the cost of compiling <memory>.)
-  std::string* host_text_ = nullptr;
+  // Behind a pointer: only a few top-level groups have one, and every tree of a stream is as
+  // large as its largest kind.
+  Boxed<std::string> host_text_;
   Span span_ = Span::call_site();
   Delimiter delimiter_;
 };
@@ -231,12 +225,6 @@ void TokenStream::push(Tree&& tree) {
   if (trees_.capacity() == 0) trees_.reserve(kFirstCapacity);
   trees_.emplace_back(std::forward<Tree>(tree));
 }
-inline Group::Group(Group&& other) noexcept
-    : stream_(std::move(other.stream_)),
-      host_text_(std::exchange(other.host_text_, nullptr)),
-      span_(other.span_),
-      delimiter_(other.delimiter_) {}
-inline Group::~Group() { delete host_text_; }
 inline TokenStream Group::into_stream() && { return std::move(stream_); }
 
 }  // namespace morvel_macros::proc_macro
