@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <variant>
 
 #include "src/abi/tags.hpp"
 #include "src/proc_macro/printer.hpp"
@@ -24,7 +23,7 @@ class BridgeWriter {
     bytes.push_back(kLong);
     u32(static_cast<std::uint32_t>(stream.size()));
     for (const pm::TokenTree& tree : stream) {
-      std::visit([&](const auto& t) { write(t, top_level); }, tree.value());
+      tree.visit([&](const auto& t) { write(t, top_level); });
     }
   }
 

@@ -27,7 +27,7 @@ bool same_trees(const pm::TokenStream& a, const pm::TokenStream& b) {
   for (std::size_t i = 0; i < a.size(); ++i) {
     const pm::TokenTree& x = a.trees()[i];
     const pm::TokenTree& y = b.trees()[i];
-    if (x.value().index() != y.value().index()) return false;
+    if (x.kind() != y.kind()) return false;
     if (const pm::Group* g = x.group()) {
       if (g->delimiter() != y.group()->delimiter() || !same_trees(g->stream(), y.group()->stream()))
         return false;

@@ -94,7 +94,7 @@ void TokenEncoder::push_integer(std::int64_t value) {
 }
 
 [[gnu::always_inline]] inline void TokenEncoder::write(const TokenTree& tree) {
-  std::visit([this](const auto& t) { write(t); }, tree.value());
+  tree.visit([this](const auto& t) { write(t); });
 }
 
 // A literal the core made from a value travels as that value; one from a host, as its text,

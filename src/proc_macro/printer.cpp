@@ -37,18 +37,16 @@ class Printer {
   }
 
   void tree(const TokenTree& tree, bool after_path_separator) {
-    std::visit(
-        [&](const auto& t) {
-          using T = std::decay_t<decltype(t)>;
-          if constexpr (std::is_same_v<T, Group>) {
-            group(t, after_path_separator);
-          } else if constexpr (std::is_same_v<T, Punct>) {
-            out_ += t.as_char();
-          } else {
-            out_ += t.text();
-          }
-        },
-        tree.value());
+    tree.visit([&](const auto& t) {
+      using T = std::decay_t<decltype(t)>;
+      if constexpr (std::is_same_v<T, Group>) {
+        group(t, after_path_separator);
+      } else if constexpr (std::is_same_v<T, Punct>) {
+        out_ += t.as_char();
+      } else {
+        out_ += t.text();
+      }
+    });
   }
 
  private:

@@ -18,11 +18,16 @@ Group::Group(Delimiter delimiter, TokenStream stream)
     : stream_(std::move(stream)), delimiter_(delimiter) {}
 
 Span TokenTree::span() const {
-  return std::visit([](const auto& tree) { return tree.span(); }, value_);
+  return visit([](const auto& tree) { return tree.span(); });
 }
 
 void TokenTree::set_span(Span span) {
-  std::visit([span](auto& tree) { tree.set_span(span); }, value_);
+  switch (kind_) {
+    case Kind::Group: group_.set_span(span); return;
+    case Kind::Ident: ident_.set_span(span); return;
+    case Kind::Punct: punct_.set_span(span); return;
+    case Kind::Literal: literal_.set_span(span); return;
+  }
 }
 
 std::string TokenTree::to_string() const {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <variant>
+#include <new>
 #include <vector>
 
 #include "src/proc_macro/boxed.hpp"
@@ -180,9 +180,14 @@ class Literal {
 };
 
 /// Exactly one of the four kinds of token tree.
+///
+/// A tagged union written out rather than a `std::variant`: every file of the core holds
+/// trees, and the variant's generated copy, move, destruction and visiting machinery cost
+/// each of them more compile time than the rest of the token model together.
 class TokenTree {
  public:
-  using Variant = std::variant<Group, Ident, Punct, Literal>;
+  /// Which of the four kinds a tree is.
+  enum class Kind : std::uint8_t { Group, Ident, Punct, Literal };
 
   /// A group, ident, punct or literal, copied or moved into the tree.
   template <typename Tree>
@@ -190,16 +195,61 @@ class TokenTree {
              std::same_as<std::remove_cvref_t<Tree>, Ident> ||
              std::same_as<std::remove_cvref_t<Tree>, Punct> ||
              std::same_as<std::remove_cvref_t<Tree>, Literal>)
-  TokenTree(Tree&& tree)
-      : value_(std::in_place_type<std::remove_cvref_t<Tree>>, std::forward<Tree>(tree)) {}
+  TokenTree(Tree&& tree) {
+    using T = std::remove_cvref_t<Tree>;
+    if constexpr (std::same_as<T, Group>) {
+      kind_ = Kind::Group;
+      ::new (static_cast<void*>(&group_)) Group(std::forward<Tree>(tree));
+    } else if constexpr (std::same_as<T, Ident>) {
+      kind_ = Kind::Ident;
+      ::new (static_cast<void*>(&ident_)) Ident(std::forward<Tree>(tree));
+    } else if constexpr (std::same_as<T, Punct>) {
+      kind_ = Kind::Punct;
+      ::new (static_cast<void*>(&punct_)) Punct(std::forward<Tree>(tree));
+    } else {
+      kind_ = Kind::Literal;
+      ::new (static_cast<void*>(&literal_)) Literal(std::forward<Tree>(tree));
+    }
+  }
 
-  const Variant& value() const { return value_; }
-  Variant& value() { return value_; }
+  TokenTree(const TokenTree& other) { construct_from(other); }
+  TokenTree(TokenTree&& other) noexcept { construct_from(std::move(other)); }
+  TokenTree& operator=(const TokenTree& other) {
+    if (this != &other) {
+      // Copied first, so that a failed copy leaves this tree as it was.
+      TokenTree copy(other);
+      destroy();
+      construct_from(std::move(copy));
+    }
+    return *this;
+  }
+  TokenTree& operator=(TokenTree&& other) noexcept {
+    if (this != &other) {
+      destroy();
+      construct_from(std::move(other));
+    }
+    return *this;
+  }
+  ~TokenTree() { destroy(); }
 
-  const Group* group() const { return std::get_if<Group>(&value_); }
-  const Ident* ident() const { return std::get_if<Ident>(&value_); }
-  const Punct* punct() const { return std::get_if<Punct>(&value_); }
-  const Literal* literal() const { return std::get_if<Literal>(&value_); }
+  Kind kind() const { return kind_; }
+  const Group* group() const { return kind_ == Kind::Group ? &group_ : nullptr; }
+  const Ident* ident() const { return kind_ == Kind::Ident ? &ident_ : nullptr; }
+  const Punct* punct() const { return kind_ == Kind::Punct ? &punct_ : nullptr; }
+  const Literal* literal() const { return kind_ == Kind::Literal ? &literal_ : nullptr; }
+
+  /// `f` called with the group, ident, punct or literal the tree is; `f` gives the same type
+  /// for each.
+  template <typename F>
+  decltype(auto) visit(F&& f) const {
+    switch (kind_) {
+      case Kind::Group: return f(group_);
+      case Kind::Ident: return f(ident_);
+      case Kind::Punct: return f(punct_);
+      case Kind::Literal: break;
+    }
+    return f(literal_);
+  }
 
   Span span() const;
   /// Sets the span of the tree; for a group, the span of its delimiters.
@@ -209,7 +259,39 @@ class TokenTree {
   std::string to_string() const;
 
  private:
-  Variant value_;
+  // Takes the kind and a copy or the contents of `other`'s value; the tree holds none before.
+  template <typename Other>
+  void construct_from(Other&& other) {
+    kind_ = other.kind_;
+    switch (kind_) {
+      case Kind::Group:
+        ::new (static_cast<void*>(&group_)) Group(std::forward<Other>(other).group_);
+        return;
+      case Kind::Ident:
+        ::new (static_cast<void*>(&ident_)) Ident(std::forward<Other>(other).ident_);
+        return;
+      case Kind::Punct: ::new (static_cast<void*>(&punct_)) Punct(other.punct_); return;
+      case Kind::Literal:
+        ::new (static_cast<void*>(&literal_)) Literal(std::forward<Other>(other).literal_);
+        return;
+    }
+  }
+  void destroy() noexcept {
+    switch (kind_) {
+      case Kind::Group: group_.~Group(); return;
+      case Kind::Ident: ident_.~Ident(); return;
+      case Kind::Punct: return;
+      case Kind::Literal: literal_.~Literal(); return;
+    }
+  }
+
+  union {
+    Group group_;
+    Ident ident_;
+    Punct punct_;
+    Literal literal_;
+  };
+  Kind kind_;
 };
 
 inline bool TokenStream::empty() const { return trees_.empty(); }
