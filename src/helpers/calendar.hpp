@@ -14,26 +14,16 @@ struct YearOrdinal {
   friend constexpr bool operator==(YearOrdinal, YearOrdinal) = default;
 };
 
-namespace detail {
-
-// Division and remainder rounded toward negative infinity, remainder in [0, divisor).
-constexpr std::int32_t floor_div(std::int32_t a, std::int32_t divisor) {
-  return a / divisor - (a % divisor < 0 ? 1 : 0);
-}
-constexpr std::int32_t floor_mod(std::int32_t a, std::int32_t divisor) {
-  return a - floor_div(a, divisor) * divisor;
-}
-
-}  // namespace detail
-
-/// The weekday, 0 Monday .. 6 Sunday, of day `ordinal` of January of `year`. Counts the
-/// days before `year` (365 a year plus the leap days) so that the remainder modulo 7 is
-/// the weekday; `year` lies within ±9999, so nothing overflows.
+/// The weekday, 0 Monday .. 6 Sunday, of day `ordinal` (1..31) of January of `year`, which
+/// lies within ±9999. Counts the days before `year` (365 a year plus the leap days) so that
+/// the remainder modulo 7 is the weekday. The count starts 10,000 years early, 25 whole cycles
+/// of 400 years, which are 3,652,425 days or 521,775 weeks: every number in it is then
+/// non-negative, and plain unsigned division rounds it down.
 constexpr std::uint8_t jan_weekday(std::int32_t year, std::int32_t ordinal) {
-  const std::int32_t y = year - 1;
-  const std::int32_t leap_days = detail::floor_div(y, 4) - detail::floor_div(y, 100) +
-                                 detail::floor_div(y, 400);
-  return static_cast<std::uint8_t>(detail::floor_mod(ordinal + y + leap_days + 6, 7));  // [0, 6]
+  const auto y = static_cast<std::uint32_t>(year - 1 + 10'000);  // [0, 19'998]
+  const std::uint32_t leap_days = y / 4 - y / 100 + y / 400;     // [0, 4'849]
+  const std::uint32_t days = static_cast<std::uint32_t>(ordinal) + y + leap_days + 6;
+  return static_cast<std::uint8_t>(days % 7);  // [0, 6]
 }
 
 /// The length of `month` (1..12) of `year`.

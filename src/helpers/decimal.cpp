@@ -74,6 +74,25 @@ std::optional<double> parse_double(std::string_view text) {
 
 template <typename Integer>
 std::optional<Integer> parse_integer(std::string_view text) {
+  // Most components are written as a few plain digits, which a loop reads in a few
+  // instructions each where `from_chars` spends several times that on its generality. Nine
+  // digits cannot overflow the 32 bits they are added up in; a sign, or more digits, are left
+  // to `from_chars`, which reads plain digits to the same value.
+  if (!text.empty() && text.size() <= 9) {
+    std::uint32_t value = 0;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+      const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(text[i]) - '0');
+      if (digit > 9) break;
+      value = 10 * value + digit;
+    }
+    if (i == text.size()) {
+      if (value > static_cast<std::uint32_t>(std::numeric_limits<Integer>::max())) {
+        return std::nullopt;
+      }
+      return static_cast<Integer>(value);
+    }
+  }
   // One sign at most: a `+`, which from_chars does not take, or for signed types a `-`,
   // which it does.
   const bool minus = std::is_signed_v<Integer> && text.starts_with('-');

@@ -13,9 +13,8 @@ Result<SpannedNumber<Number>> consume_number(std::string_view component_name,
                                               TokenCursor& cursor) {
   // Looked at in place: only an error needs a copy of the tree.
   const TokenTree* tree = cursor.peek();
-  if (tree == nullptr) return std::unexpected(UnexpectedEndOfInput{});
-  const proc_macro::Literal* literal = tree->literal();
-  if (literal == nullptr) return std::unexpected(UnexpectedToken{*tree});
+  const proc_macro::Literal* literal = tree != nullptr ? tree->literal() : nullptr;
+  if (literal == nullptr) return std::unexpected(detail::unexpected_at(tree));
   cursor.skip();
 
   // A text with `_`s is no number as it stands, so it is read again without them, copied:
@@ -40,46 +39,13 @@ template Result<SpannedNumber<std::int32_t>> consume_number(std::string_view, To
 template Result<SpannedNumber<std::int8_t>> consume_number(std::string_view, TokenCursor&);
 template Result<SpannedNumber<double>> consume_number(std::string_view, TokenCursor&);
 
-std::optional<Span> eat_any_ident(std::initializer_list<std::string_view> idents,
-                                  TokenCursor& cursor) {
-  const TokenTree* tree = cursor.peek();
-  const proc_macro::Ident* ident = tree != nullptr ? tree->ident() : nullptr;
-  if (ident == nullptr || std::ranges::find(idents, ident->text()) == idents.end()) {
-    return std::nullopt;
-  }
-  const Span span = ident->span();
-  cursor.skip();
-  return span;
-}
+namespace detail {
 
-std::optional<Span> eat_punct(char ch, TokenCursor& cursor) {
-  const TokenTree* tree = cursor.peek();
-  const proc_macro::Punct* punct = tree != nullptr ? tree->punct() : nullptr;
-  if (punct == nullptr || !(*punct == ch)) return std::nullopt;
-  const Span span = punct->span();
-  cursor.skip();
-  return span;
-}
-
-namespace {
-
-// The failure of a `consume_*` that found `tree`, or nothing, where it looked.
 Error unexpected_at(const TokenTree* tree) {
   if (tree == nullptr) return UnexpectedEndOfInput{};
   return UnexpectedToken{*tree};
 }
 
-}  // namespace
-
-Result<Span> consume_any_ident(std::initializer_list<std::string_view> idents,
-                               TokenCursor& cursor) {
-  if (std::optional<Span> span = eat_any_ident(idents, cursor)) return *span;
-  return std::unexpected(unexpected_at(cursor.peek()));
-}
-
-Result<Span> consume_punct(char ch, TokenCursor& cursor) {
-  if (std::optional<Span> span = eat_punct(ch, cursor)) return *span;
-  return std::unexpected(unexpected_at(cursor.peek()));
-}
+}  // namespace detail
 
 }  // namespace morvel_macros

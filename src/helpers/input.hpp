@@ -25,23 +25,47 @@ template <typename Number>
 Result<SpannedNumber<Number>> consume_number(std::string_view component_name,
                                               TokenCursor& cursor);
 
-/// Takes the next tree if it is an identifier spelled exactly as one of `idents`; otherwise
-/// leaves it in place and fails with "unexpected token".
-Result<Span> consume_any_ident(std::initializer_list<std::string_view> idents,
-                               TokenCursor& cursor);
+namespace detail {
 
-/// Takes the next tree if it is the punctuation `ch`, whatever its spacing; otherwise
-/// leaves it in place and fails with "unexpected token".
-Result<Span> consume_punct(char ch, TokenCursor& cursor);
+/// The failure of a `consume_*` that found `tree`, or nothing, where it looked.
+Error unexpected_at(const proc_macro::TokenTree* tree);
 
-// For a token that may be absent, where its absence is no error: the same tests as
-// `consume_any_ident` and `consume_punct`, without building the error they would return.
+}  // namespace detail
+
+// The token tests are in line: each is a few comparisons, fewer than a call and the return of
+// its result through memory, and the literal macros make several per invocation.
 
 /// Takes the next tree if it is an identifier spelled exactly as one of `idents`.
-std::optional<Span> eat_any_ident(std::initializer_list<std::string_view> idents,
-                                  TokenCursor& cursor);
+inline std::optional<Span> eat_any_ident(std::initializer_list<std::string_view> idents,
+                                         TokenCursor& cursor) {
+  const proc_macro::TokenTree* tree = cursor.peek();
+  const proc_macro::Ident* ident = tree != nullptr ? tree->ident() : nullptr;
+  if (ident == nullptr) return std::nullopt;
+  const std::string_view text = ident->text();
+  for (const std::string_view candidate : idents) {
+    if (text == candidate) {
+      cursor.skip();
+      return ident->span();
+    }
+  }
+  return std::nullopt;
+}
 
 /// Takes the next tree if it is the punctuation `ch`, whatever its spacing.
-std::optional<Span> eat_punct(char ch, TokenCursor& cursor);
+inline std::optional<Span> eat_punct(char ch, TokenCursor& cursor) {
+  const proc_macro::TokenTree* tree = cursor.peek();
+  const proc_macro::Punct* punct = tree != nullptr ? tree->punct() : nullptr;
+  if (punct == nullptr || !(*punct == ch)) return std::nullopt;
+  cursor.skip();
+  return punct->span();
+}
+
+/// Takes the next tree if it is the punctuation `ch`, whatever its spacing; otherwise
+/// leaves it in place and fails with "unexpected token", or "unexpected end of input" at
+/// the end.
+inline Result<Span> consume_punct(char ch, TokenCursor& cursor) {
+  if (std::optional<Span> span = eat_punct(ch, cursor)) return *span;
+  return std::unexpected(detail::unexpected_at(cursor.peek()));
+}
 
 }  // namespace morvel_macros

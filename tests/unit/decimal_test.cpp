@@ -28,6 +28,22 @@ TEST(ParseDecimal, Integers) {
   EXPECT_EQ(parse_decimal<std::int32_t>("2147483648"), std::nullopt);
 }
 
+// Up to nine plain digits are read by a loop of their own, more by from_chars: both agree on
+// either side of the boundary, and the loop's 32-bit sum is checked against the type.
+TEST(ParseDecimal, PlainDigitsOnEitherSideOfNine) {
+  EXPECT_EQ(parse_decimal<std::uint8_t>("000000255"), 255);
+  EXPECT_EQ(parse_decimal<std::uint8_t>("0000000255"), 255);
+  EXPECT_EQ(parse_decimal<std::int32_t>("999999999"), 999'999'999);
+  EXPECT_EQ(parse_decimal<std::int32_t>("1000000000"), 1'000'000'000);
+  EXPECT_EQ(parse_decimal<std::uint16_t>("000065535"), 65535);
+  for (std::string_view text : {"000000256", "0000000256", "999999999", "4294967296"}) {
+    EXPECT_EQ(parse_decimal<std::uint8_t>(text), std::nullopt) << text;
+  }
+  EXPECT_EQ(parse_decimal<std::uint16_t>("65536"), std::nullopt);
+  EXPECT_EQ(parse_decimal<std::int8_t>("128"), std::nullopt);
+  EXPECT_EQ(parse_decimal<std::int8_t>("127"), 127);
+}
+
 TEST(ParseDecimal, Doubles) {
   EXPECT_EQ(parse_decimal<double>("45"), 45.0);
   EXPECT_EQ(parse_decimal<double>("45.5"), 45.5);
