@@ -21,8 +21,7 @@ namespace {
 // The frame every literal macro shares, written straight into the bridge's encoding: parse,
 // insist that nothing follows, and wrap the value's expression in an inline constant block.
 template <typename Value, Result<Value> (*parse)(TokenCursor&)>
-void literal_encoding(TokenStream input, abi::TokenEncoder& out) {
-  TokenCursor cursor(std::move(input));
+void literal_encoding(TokenCursor& cursor, abi::TokenEncoder& out) {
   Result<Value> value = parse(cursor);
   if (!value) return out.extend(value.error().to_compile_error());
   if (const TokenTree* leftover = cursor.peek()) {
@@ -35,10 +34,11 @@ void literal_encoding(TokenStream input, abi::TokenEncoder& out) {
 // The token stream of a literal macro, for hosts other than the bridge (the tool, the tests):
 // its encoding, decoded. The one emitter so serves both, and what the tool shows is what the
 // bridge is sent.
-template <void (*expand_into)(TokenStream, abi::TokenEncoder&)>
+template <void (*expand_into)(TokenCursor&, abi::TokenEncoder&)>
 TokenStream decoded(TokenStream input) {
+  TokenCursor cursor(std::move(input));
   abi::TokenEncoder encoder;
-  expand_into(std::move(input), encoder);
+  expand_into(cursor, encoder);
   const abi::Encoding encoding = std::move(encoder).finish();
   auto stream = abi::decode(encoding.bytes());
   if (!stream) {
@@ -50,8 +50,8 @@ TokenStream decoded(TokenStream input) {
 
 // A macro that builds its expansion as a token stream, which is then encoded.
 template <TokenStream (*expand)(TokenStream)>
-void stream_encoding(TokenStream input, abi::TokenEncoder& out) {
-  out.extend(expand(std::move(input)));
+void stream_encoding(TokenCursor& input, abi::TokenEncoder& out) {
+  out.extend(expand(std::move(input).into_stream()));
 }
 
 }  // namespace

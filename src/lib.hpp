@@ -20,6 +20,7 @@ namespace format_description {
 proc_macro::TokenStream format_description(proc_macro::TokenStream input);
 }
 
+class TokenCursor;
 namespace abi {
 class TokenEncoder;
 }
@@ -28,9 +29,9 @@ class TokenEncoder;
 struct MacroEntry {
   std::string_view name;
   proc_macro::TokenStream (*expand)(proc_macro::TokenStream);
-  /// The same expansion, written straight into the bridge's byte encoding rather than built
-  /// as a token stream first.
-  void (*expand_into)(proc_macro::TokenStream, abi::TokenEncoder&);
+  /// The same expansion, of the trees ahead of a cursor, written straight into the bridge's
+  /// byte encoding rather than built as a token stream first.
+  void (*expand_into)(TokenCursor&, abi::TokenEncoder&);
 };
 
 /// Every macro, in the order of the library's declaration table.

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <iterator>
+#include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "src/proc_macro/token_stream.hpp"
@@ -9,15 +13,38 @@ namespace morvel_macros {
 
 /// A macro input's top-level trees with one tree of look-ahead. Groups are single trees:
 /// nothing here descends into them.
+///
+/// A cursor either takes over a stream's trees or is filled tree by tree (`push`), as the
+/// bridge's decoder does. A filled cursor holds its first trees in place, so that a literal,
+/// a handful of trees, is read without the heap block a stream would take for them.
 class TokenCursor {
  public:
+  /// How many pushed trees are held in place; the rest go to the heap.
+  static constexpr std::size_t kInPlace = 16;
+
+  /// An empty cursor, to be filled by `push`.
+  TokenCursor() : next_(in_place()), end_(in_place()) {}
   explicit TokenCursor(proc_macro::TokenStream input)
-      : trees_(std::move(input).into_trees()),
-        next_(trees_.data()),
-        end_(trees_.data() + trees_.size()) {}
+      : heap_(std::move(input).into_trees()),
+        next_(heap_.data()),
+        end_(heap_.data() + heap_.size()) {}
   // The cursor points into its own trees.
   TokenCursor(const TokenCursor&) = delete;
   TokenCursor& operator=(const TokenCursor&) = delete;
+  ~TokenCursor() {
+    for (std::size_t i = 0; i < in_place_count_; ++i) in_place()[i].~TokenTree();
+  }
+
+  /// Appends a tree after the last, to a cursor made empty, before any is looked at.
+  template <typename Tree>
+  void push(Tree&& tree) {
+    if (in_place_count_ < kInPlace) {
+      new (end_++) proc_macro::TokenTree(std::forward<Tree>(tree));
+      ++in_place_count_;
+    } else {
+      push_to_heap(std::forward<Tree>(tree));
+    }
+  }
 
   /// The next tree without taking it, or null at the end.
   const proc_macro::TokenTree* peek() const { return next_ != end_ ? next_ : nullptr; }
@@ -31,8 +58,34 @@ class TokenCursor {
   /// Moves past the next tree, which `peek` has shown to be there.
   void skip() { ++next_; }
 
+  /// Gives up the trees not yet taken, in order.
+  proc_macro::TokenStream into_stream() && {
+    return proc_macro::TokenStream(std::vector<proc_macro::TokenTree>(
+        std::make_move_iterator(next_), std::make_move_iterator(end_)));
+  }
+
  private:
-  std::vector<proc_macro::TokenTree> trees_;
+  // Once the trees in place are full, every tree goes to the heap, those in place first. Out
+  // of line: a literal never gets here.
+  [[gnu::noinline]] void push_to_heap(proc_macro::TokenTree tree) {
+    if (heap_.empty()) {
+      heap_.reserve(2 * kInPlace);
+      heap_.insert(heap_.end(), std::make_move_iterator(in_place()),
+                   std::make_move_iterator(in_place() + in_place_count_));
+    }
+    heap_.push_back(std::move(tree));
+    next_ = heap_.data();
+    end_ = heap_.data() + heap_.size();
+  }
+
+  proc_macro::TokenTree* in_place() {
+    return reinterpret_cast<proc_macro::TokenTree*>(in_place_bytes_);
+  }
+
+  // Trees in place are made and destroyed here; those on the heap belong to the vector.
+  alignas(proc_macro::TokenTree) std::byte in_place_bytes_[kInPlace * sizeof(proc_macro::TokenTree)];
+  std::size_t in_place_count_ = 0;
+  std::vector<proc_macro::TokenTree> heap_;
   // Pointers rather than an index: the end test then needs no division by the tree's size.
   proc_macro::TokenTree* next_;
   proc_macro::TokenTree* end_;

@@ -2,12 +2,14 @@
 
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "src/abi/token_encoder.hpp"
 #include "src/abi/token_encoding.hpp"
 #include "src/internal_error.hpp"
 #include "src/lib.hpp"
+#include "src/token_cursor.hpp"
 
 namespace morvel_macros::abi {
 namespace {
@@ -42,10 +44,12 @@ MorvelStatus expand(Expander expander, std::span<const std::uint8_t> input,
                     MorvelOutput& output) noexcept {
   output = {nullptr, 0, nullptr};
   try {
-    auto stream = decode(input);
-    if (!stream) return set_static(output, MORVEL_MALFORMED_INPUT, stream.error().reason);
+    TokenCursor cursor;
+    if (const std::optional<Malformed> failure = decode(input, cursor)) {
+      return set_static(output, MORVEL_MALFORMED_INPUT, failure->reason);
+    }
     TokenEncoder encoder;
-    expander(std::move(*stream), encoder);
+    expander(cursor, encoder);
     return set_owned(output, MORVEL_OK, std::move(encoder).finish());
   } catch (const InternalError& error) {
     try {

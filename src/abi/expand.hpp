@@ -45,12 +45,16 @@ MorvelStatus morvel_macros_expand(std::uint32_t macro_index, const std::uint8_t*
 void morvel_macros_free(MorvelOutput* output) noexcept;
 }
 
+namespace morvel_macros {
+class TokenCursor;
+}
+
 namespace morvel_macros::abi {
 
 class TokenEncoder;
 
-/// A macro that writes its expansion into an encoder.
-using Expander = void (*)(proc_macro::TokenStream, TokenEncoder&);
+/// A macro that reads its input from a cursor and writes its expansion into an encoder.
+using Expander = void (*)(TokenCursor&, TokenEncoder&);
 
 /// What `morvel_macros_expand` does once it has found the macro: decode, expand, encode,
 /// with every failure turned into a status and a text in `output`.

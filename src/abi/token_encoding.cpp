@@ -9,6 +9,7 @@
 #include "src/abi/tags.hpp"
 #include "src/abi/token_encoder.hpp"
 #include "src/proc_macro/source_cursor.hpp"
+#include "src/token_cursor.hpp"
 
 namespace morvel_macros::abi {
 
@@ -41,14 +42,13 @@ class Reader {
  public:
   explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
-  // trees := count, count x tree
-  TokenStream trees(unsigned depth) {
+  // trees := count, count x tree; appended to `out`, a stream or a cursor.
+  template <typename Out>
+  void trees(Out& out, unsigned depth) {
     const std::uint32_t count = length();
     // No reservation from the count: a hostile count must not allocate before the bytes
     // that back it have been read.
-    TokenStream stream;
-    for (std::uint32_t i = 0; i < count && !failure_; ++i) tree(stream, depth);
-    return stream;
+    for (std::uint32_t i = 0; i < count && !failure_; ++i) tree(out, depth);
   }
 
   /// The first fault, or that bytes follow the stream.
@@ -59,7 +59,8 @@ class Reader {
 
  private:
   // tree := u8 tag, [u32 span index], then the kind's fields; appended to `out`.
-  void tree(TokenStream& out, unsigned depth) {
+  template <typename Out>
+  void tree(Out& out, unsigned depth) {
     const std::uint8_t tag = u8();
     const std::uint8_t kind = tag & kKindMask;
     const bool group = kind < kIdent;
@@ -103,8 +104,8 @@ class Reader {
 
   // An identifier or literal, whose text must be UTF-8; most are ASCII, which the tree finds
   // out while it copies the text.
-  template <typename Tree>
-  void text_tree(TokenStream& out, Span span) {
+  template <typename Tree, typename Out>
+  void text_tree(Out& out, Span span) {
     const std::string_view text = raw_text();
     if (failure_) return;
     Tree tree(text, span);
@@ -115,11 +116,12 @@ class Reader {
   }
 
   // group := [text], trees
-  void group(TokenStream& out, std::uint8_t delimiter, bool with_text, unsigned depth,
-             Span span) {
+  template <typename Out>
+  void group(Out& out, std::uint8_t delimiter, bool with_text, unsigned depth, Span span) {
     if (depth == kMaxNesting) return fail(kTooDeep);
     const std::string_view host_text = with_text ? utf8_text() : std::string_view();
-    TokenStream contents = trees(depth + 1);
+    TokenStream contents;
+    trees(contents, depth + 1);
     if (failure_) return;
     Group group(static_cast<Delimiter>(delimiter), std::move(contents));
     group.set_span(span);
@@ -128,7 +130,8 @@ class Reader {
   }
 
   // integer := `width` bytes of a two's complement value
-  void integer(TokenStream& out, std::size_t width, Span span) {
+  template <typename Out>
+  void integer(Out& out, std::size_t width, Span span) {
     if (bytes_.size() - next_ < width) return fail(kTruncated);
     std::uint64_t bits = 0;
     for (std::size_t i = 0; i < width; ++i) bits |= std::uint64_t{bytes_[next_++]} << (8 * i);
@@ -232,9 +235,16 @@ std::vector<std::uint8_t> encode(const TokenStream& stream) {
 
 std::expected<TokenStream, Malformed> decode(std::span<const std::uint8_t> bytes) {
   Reader reader(bytes);
-  TokenStream stream = reader.trees(0);
+  TokenStream stream;
+  reader.trees(stream, 0);
   if (const std::optional<Malformed> failure = reader.failure()) return std::unexpected(*failure);
   return stream;
+}
+
+std::optional<Malformed> decode(std::span<const std::uint8_t> bytes, TokenCursor& out) {
+  Reader reader(bytes);
+  reader.trees(out, 0);
+  return reader.failure();
 }
 
 }  // namespace morvel_macros::abi

@@ -2,12 +2,17 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "src/proc_macro/token_stream.hpp"
+
+namespace morvel_macros {
+class TokenCursor;
+}
 
 namespace morvel_macros::abi {
 
@@ -88,5 +93,10 @@ std::vector<std::uint8_t> encode(const proc_macro::TokenStream& stream);
 
 /// The stream a buffer encodes; every read is bounds-checked.
 std::expected<proc_macro::TokenStream, Malformed> decode(std::span<const std::uint8_t> bytes);
+
+/// The same, its top-level trees pushed into `out`, an empty cursor: a macro input read with
+/// no heap block for the trees themselves. After a failure, `out` holds some trees and is
+/// not to be read.
+std::optional<Malformed> decode(std::span<const std::uint8_t> bytes, TokenCursor& out);
 
 }  // namespace morvel_macros::abi

@@ -14,6 +14,7 @@
 #include "src/lib.hpp"
 #include "src/proc_macro/printer.hpp"
 #include "src/proc_macro/source_lexer.hpp"
+#include "src/token_cursor.hpp"
 
 namespace morvel_macros::abi {
 namespace {
@@ -108,10 +109,48 @@ std::string describe(const TokenStream& stream) {
   return out;
 }
 
+// The same bytes decoded into a cursor, whose trees are then taken one by one: described as
+// a stream's, or the reason it failed.
+std::string decoded_into_cursor(std::span<const std::uint8_t> bytes) {
+  TokenCursor cursor;
+  if (const std::optional<Malformed> failure = decode(bytes, cursor)) {
+    return std::string(failure->reason);
+  }
+  TokenStream trees;
+  while (std::optional<TokenTree> tree = cursor.next()) trees.push(std::move(*tree));
+  return describe(trees);
+}
+
 TEST(TokenEncoding, DecodesEveryKindOfTree) {
   auto stream = decode(kFixture);
   ASSERT_TRUE(stream) << stream.error().reason;
   EXPECT_EQ(describe(*stream), kFixtureTrees);
+  EXPECT_EQ(decoded_into_cursor(kFixture), kFixtureTrees);
+}
+
+// A cursor holds its first trees in place and the rest on the heap: inputs short of, at and
+// past that number read back whole and in order, and so do the trees left after one is taken.
+TEST(TokenEncoding, DecodesIntoACursorOfAnyLength) {
+  constexpr std::uint32_t kInPlace = TokenCursor::kInPlace;
+  for (const std::uint32_t count : {0u, 1u, kInPlace - 1, kInPlace, kInPlace + 1, 3 * kInPlace}) {
+    SCOPED_TRACE(count);
+    Bytes bytes = n(count);
+    std::string trees;
+    std::string after_first;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::string name = "x" + std::to_string(i);
+      bytes = cat({bytes, {4 | kFollowing}, text(name)});
+      const std::string tree = "ident:" + name + "@h" + std::to_string(i);
+      trees += (i == 0 ? "" : " ") + tree;
+      if (i > 0) after_first += (i == 1 ? "" : " ") + tree;
+    }
+    EXPECT_EQ(decoded_into_cursor(bytes), trees);
+
+    TokenCursor cursor;
+    ASSERT_EQ(decode(bytes, cursor), std::nullopt);
+    if (count > 0) cursor.skip();
+    EXPECT_EQ(describe(std::move(cursor).into_stream()), after_first);
+  }
 }
 
 TEST(TokenEncoding, EncodesWhatItDecodes) {
@@ -247,6 +286,8 @@ TEST(TokenEncoding, RejectsEveryTruncatedBuffer) {
     auto stream = decode(std::span(kFixture).first(length));
     ASSERT_FALSE(stream);
     EXPECT_EQ(stream.error().reason, "malformed token buffer: it ends early");
+    EXPECT_EQ(decoded_into_cursor(std::span(kFixture).first(length)),
+              "malformed token buffer: it ends early");
   }
 }
 
@@ -262,6 +303,7 @@ TEST(TokenEncoding, RejectsMalformedBuffers) {
     auto stream = decode(bytes);
     ASSERT_FALSE(stream) << describe(*stream);
     EXPECT_EQ(stream.error().reason, reason);
+    EXPECT_EQ(decoded_into_cursor(bytes), reason);
   };
   fail(cat({kFixture, {0}}), "malformed token buffer: bytes follow the stream");
   for (std::uint8_t tag : {14, 15, 4 | kText, 10 | kText, 0x80}) {
@@ -287,7 +329,7 @@ struct Output {
   std::string_view text() const { return {reinterpret_cast<const char*>(raw.data), raw.len}; }
 };
 
-void echo(TokenStream input, TokenEncoder& out) { out.extend(input); }
+void echo(TokenCursor& input, TokenEncoder& out) { out.extend(std::move(input).into_stream()); }
 
 TEST(Expand, ReturnsTheEncodedExpansion) {
   Output output;
@@ -303,16 +345,16 @@ TEST(Expand, TurnsEveryFailureIntoAStatusAndText) {
     EXPECT_EQ(output.text(), text);
   };
   fail(
-      [](TokenStream, TokenEncoder&) {
+      [](TokenCursor&, TokenEncoder&) {
         throw InternalError("internal error: entered unreachable code: \"quoted\"");
       },
       kFixture, MORVEL_INTERNAL_ERROR, "internal error: entered unreachable code: \"quoted\"");
-  fail([](TokenStream, TokenEncoder&) { throw std::bad_alloc(); }, kFixture, MORVEL_FAILURE,
+  fail([](TokenCursor&, TokenEncoder&) { throw std::bad_alloc(); }, kFixture, MORVEL_FAILURE,
        "morvel_macros: out of memory");
-  fail([](TokenStream, TokenEncoder&) { throw 42; }, kFixture, MORVEL_FAILURE,
+  fail([](TokenCursor&, TokenEncoder&) { throw 42; }, kFixture, MORVEL_FAILURE,
        "morvel_macros: unexpected C++ exception");
   // A malformed buffer never reaches the macro.
-  fail([](TokenStream, TokenEncoder&) { throw 42; }, cat({kFixture, {0}}), MORVEL_MALFORMED_INPUT,
+  fail([](TokenCursor&, TokenEncoder&) { throw 42; }, cat({kFixture, {0}}), MORVEL_MALFORMED_INPUT,
        "malformed token buffer: bytes follow the stream");
 }
 

@@ -12,6 +12,7 @@
 #include "src/lib.hpp"
 #include "src/proc_macro/printer.hpp"
 #include "src/proc_macro/source_lexer.hpp"
+#include "src/token_cursor.hpp"
 
 namespace morvel_macros::testing {
 namespace {
@@ -61,8 +62,9 @@ Outcome expand(std::string_view name, std::string_view input, LiteralRewrite rew
   // checks the round trip through the decoder and the encoder on a real expansion.
   std::optional<std::vector<std::uint8_t>> direct;
   try {
+    TokenCursor cursor(tokens);
     abi::TokenEncoder encoder;
-    entry->expand_into(tokens, encoder);
+    entry->expand_into(cursor, encoder);
     const abi::Encoding encoding = std::move(encoder).finish();
     direct.emplace(encoding.bytes().begin(), encoding.bytes().end());
   } catch (const InternalError&) {
