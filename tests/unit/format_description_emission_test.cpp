@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,7 +138,12 @@ TEST(FormatDescriptionEmission, Components) {
 }
 
 OwnedFormatItem literal(std::string_view bytes) {
-  return {OwnedFormatItem::Literal{{bytes.begin(), bytes.end()}}};
+  return {OwnedFormatItem::Literal{
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())}};
+}
+
+OwnedFormatItem::Items items(std::vector<OwnedFormatItem> items) {
+  return OwnedFormatItem::Items(std::move(items));
 }
 
 std::string text(OwnedFormatItem item) { return print(into_token_stream(std::move(item))); }
@@ -148,20 +154,19 @@ TEST(FormatDescriptionEmission, Items) {
   EXPECT_EQ(text(OwnedFormatItem{Component{Day{}}}),
             "BorrowedFormatItem::Component { 0: Component::Day(Day::default()) }");
   EXPECT_EQ(text({OwnedFormatItem::Compound{}}), "BorrowedFormatItem::Compound { 0: &[] }");
+  EXPECT_EQ(text({OwnedFormatItem::Compound{items({})}}), "BorrowedFormatItem::Compound { 0: &[] }");
   std::vector<OwnedFormatItem> two;
   two.push_back(literal("a"));
   two.push_back(OwnedFormatItem{Component{End{}}});
-  EXPECT_EQ(text({OwnedFormatItem::Compound{std::move(two)}}),
+  EXPECT_EQ(text({OwnedFormatItem::Compound{items(std::move(two))}}),
             R"(BorrowedFormatItem::Compound { 0: &[BorrowedFormatItem::Literal(b"a"), )"
             "BorrowedFormatItem::Component { 0: Component::End(End::default()) },] }");
-  OwnedFormatItem::Optional optional;
-  optional.item.push_back(literal(":"));
-  EXPECT_EQ(text({std::move(optional)}),
+  EXPECT_EQ(text({OwnedFormatItem::Optional{proc_macro::Boxed<OwnedFormatItem>(literal(":"))}}),
             R"(BorrowedFormatItem::Optional { 0: &BorrowedFormatItem::Literal(b":") })");
   std::vector<OwnedFormatItem> alternatives;
   alternatives.push_back(literal("a"));
   alternatives.push_back(literal("b"));
-  EXPECT_EQ(text({OwnedFormatItem::First{std::move(alternatives)}}),
+  EXPECT_EQ(text({OwnedFormatItem::First{items(std::move(alternatives))}}),
             R"(BorrowedFormatItem::First { 0: &[BorrowedFormatItem::Literal(b"a"), )"
             R"(BorrowedFormatItem::Literal(b"b"),] })");
   EXPECT_EQ(text({OwnedFormatItem::First{}}), "BorrowedFormatItem::First { 0: &[] }");
@@ -176,6 +181,35 @@ TEST(FormatDescriptionEmission, LiteralBytes) {
   EXPECT_EQ(text(literal("\xFF\x80")), R"(BorrowedFormatItem::Literal(b"\xff\x80"))");
   EXPECT_EQ(text(literal(std::string_view("\0\x7F", 2))),
             R"(BorrowedFormatItem::Literal(b"\0\x7f"))");
+}
+
+// Seven bytes fit in place, more go to the heap: every length across the boundary keeps its
+// bytes through a copy, a move and both assignments.
+TEST(FormatDescriptionEmission, LiteralBytesKeepTheirBytes) {
+  const std::string source = "0123456789abcdef\xFF";
+  for (std::size_t n = 0; n <= source.size(); ++n) {
+    SCOPED_TRACE(n);
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(source.data()), n);
+    const auto same = [&](const LiteralBytes& held) {
+      return held.size() == n && std::ranges::equal(held, bytes);
+    };
+    LiteralBytes original(bytes);
+    EXPECT_TRUE(same(original));
+    LiteralBytes copy(original);
+    EXPECT_TRUE(same(copy));
+    LiteralBytes moved(std::move(copy));
+    EXPECT_TRUE(same(moved));
+    LiteralBytes assigned(std::span<const std::uint8_t>(bytes.data(), n / 2));
+    assigned = original;
+    EXPECT_TRUE(same(assigned));
+    LiteralBytes& self = assigned;
+    assigned = self;
+    EXPECT_TRUE(same(assigned));
+    LiteralBytes taken;
+    taken = std::move(moved);
+    EXPECT_TRUE(same(taken));
+    EXPECT_TRUE(same(original));
+  }
 }
 
 // The description's top-level items, each emitted on its own.
@@ -243,7 +277,7 @@ TEST(FormatDescriptionEmission, ErrorsAreReportedAtTheLiteral) {
       parse_with_version(1, bytes, proc_macro::Span::from_host(4));
   ASSERT_FALSE(items);
   EXPECT_EQ(items.error().to_string(), "invalid component");
-  EXPECT_TRUE(std::holds_alternative<Message>(items.error().value()));
+  EXPECT_NE(items.error().get_if<Message>(), nullptr);
   EXPECT_EQ(items.error().span_start(), proc_macro::Span::from_host(4));
   EXPECT_EQ(items.error().span_end(), proc_macro::Span::from_host(4));
 }

@@ -107,30 +107,28 @@ public_::OwnedFormatItem to_public(const Item& item) {
                                                item.literal)};
     case Item::Kind::Component:
       return {to_public(item.component)};
-    case Item::Kind::Optional: {
-      OwnedFormatItem::Optional optional;
-      optional.item.push_back(to_public(item.nested.front()));
-      return {std::move(optional)};
-    }
+    case Item::Kind::Optional:
+      return {OwnedFormatItem::Optional{
+          proc_macro::Boxed<OwnedFormatItem>(to_public(item.nested.front()))}};
     case Item::Kind::First:
       break;
   }
-  OwnedFormatItem::First alternatives;
-  alternatives.items.reserve(item.nested.size());
+  std::vector<OwnedFormatItem> alternatives;
+  alternatives.reserve(item.nested.size());
   for (const std::vector<Item>& alternative : item.nested) {
-    alternatives.items.push_back(to_public(alternative));
+    alternatives.push_back(to_public(alternative));
   }
-  return {std::move(alternatives)};
+  return {OwnedFormatItem::First{OwnedFormatItem::Items(std::move(alternatives))}};
 }
 
 PublicItem::operator public_::OwnedFormatItem() const { return to_public(item); }
 
 public_::OwnedFormatItem to_public(const std::vector<Item>& items) {
   if (items.size() == 1) return to_public(items.front());
-  public_::OwnedFormatItem::Compound compound;
-  compound.items.reserve(items.size());
-  for (const Item& item : items) compound.items.emplace_back(PublicItem{item});
-  return {std::move(compound)};
+  std::vector<public_::OwnedFormatItem> compound;
+  compound.reserve(items.size());
+  for (const Item& item : items) compound.emplace_back(PublicItem{item});
+  return {public_::OwnedFormatItem::Compound{public_::OwnedFormatItem::Items(std::move(compound))}};
 }
 
 }  // namespace morvel_macros::format_description::format_item

@@ -24,10 +24,11 @@ void push_field_zero(TokenStream& out, std::string_view variant, Fill&& fill) {
 }
 
 // `&[a, b, ]`: every element followed by a comma.
-void push_slice(TokenStream& out, std::vector<OwnedFormatItem> items) {
+void push_slice(TokenStream& out, const OwnedFormatItem::Items& items) {
   push_punct(out, '&');
   push_group(out, Delimiter::Bracket, [&](TokenStream& elements) {
-    for (OwnedFormatItem& item : items) {
+    if (items.get() == nullptr) return;
+    for (OwnedFormatItem& item : *items.get()) {
       append_to(std::move(item), elements);
       push_punct(elements, ',');
     }
@@ -46,16 +47,16 @@ void append_to(OwnedFormatItem item, TokenStream& out) {
                     [&](TokenStream& body) { append_to(std::move(*component), body); });
   } else if (auto* compound = std::get_if<OwnedFormatItem::Compound>(&item.value)) {
     push_field_zero(out, "Compound",
-                    [&](TokenStream& body) { push_slice(body, std::move(compound->items)); });
+                    [&](TokenStream& body) { push_slice(body, compound->items); });
   } else if (auto* optional = std::get_if<OwnedFormatItem::Optional>(&item.value)) {
     push_field_zero(out, "Optional", [&](TokenStream& body) {
       push_punct(body, '&');
-      append_to(std::move(optional->item.front()), body);
+      append_to(std::move(*optional->item.get()), body);
     });
   } else {
     auto& first = std::get<OwnedFormatItem::First>(item.value);
     push_field_zero(out, "First",
-                    [&](TokenStream& body) { push_slice(body, std::move(first.items)); });
+                    [&](TokenStream& body) { push_slice(body, first.items); });
   }
 }
 
