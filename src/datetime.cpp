@@ -7,7 +7,7 @@ namespace {
 
 // The offset parser's answer when the input ends right after the time: no offset written.
 bool is_missing_sign(const Error& error) {
-  const auto* missing = std::get_if<MissingComponent>(&error.value());
+  const auto* missing = error.get_if<MissingComponent>();
   return missing != nullptr && missing->name == "sign";
 }
 

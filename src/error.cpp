@@ -9,58 +9,97 @@ using proc_macro::Literal;
 using proc_macro::Punct;
 using proc_macro::Spacing;
 
-Error::Error(MissingComponent e) : value_(Variant(std::move(e))) {}
-Error::Error(InvalidComponent e) : value_(Variant(std::move(e))) {}
-Error::Error(ExpectedString e) : value_(Variant(std::move(e))) {}
-Error::Error(UnexpectedToken e) : value_(Variant(std::move(e))) {}
-Error::Error(UnexpectedEndOfInput e) : value_(Variant(e)) {}
-Error::Error(Message e) : value_(Variant(std::move(e))) {}
+// One optional per kind rather than a `std::variant`, whose generated copy, move and
+// dispatch machinery cost this file more compile time than all the rest of it. Exactly one is
+// engaged.
+struct Error::Kinds {
+  std::optional<MissingComponent> missing_component;
+  std::optional<InvalidComponent> invalid_component;
+  std::optional<ExpectedString> expected_string;
+  std::optional<UnexpectedToken> unexpected_token;
+  std::optional<UnexpectedEndOfInput> unexpected_end_of_input;
+  std::optional<Message> message;
+};
+
+Error::Error(MissingComponent e) : kinds_(Kinds{}) {
+  kinds_.get()->missing_component.emplace(std::move(e));
+}
+Error::Error(InvalidComponent e) : kinds_(Kinds{}) {
+  kinds_.get()->invalid_component.emplace(std::move(e));
+}
+Error::Error(ExpectedString e) : kinds_(Kinds{}) { kinds_.get()->expected_string.emplace(e); }
+Error::Error(UnexpectedToken e) : kinds_(Kinds{}) {
+  kinds_.get()->unexpected_token.emplace(std::move(e));
+}
+Error::Error(UnexpectedEndOfInput e) : kinds_(Kinds{}) {
+  kinds_.get()->unexpected_end_of_input.emplace(e);
+}
+Error::Error(Message e) : kinds_(Kinds{}) { kinds_.get()->message.emplace(std::move(e)); }
 Error::Error(const Error& other) = default;
 Error& Error::operator=(const Error& other) = default;
 Error::Error(Error&& other) noexcept = default;
 Error& Error::operator=(Error&& other) noexcept = default;
 Error::~Error() = default;
 
-std::string Error::to_string() const {
-  struct Visitor {
-    std::string operator()(const MissingComponent& e) const {
-      return "missing component: " + std::string(e.name);
-    }
-    std::string operator()(const InvalidComponent& e) const {
-      return "invalid component: " + std::string(e.name) + " was " + e.value;
-    }
-    std::string operator()(const ExpectedString&) const { return "expected string literal"; }
-    std::string operator()(const UnexpectedToken& e) const {
-      return "unexpected token: " + e.tree.to_string();
-    }
-    std::string operator()(const UnexpectedEndOfInput&) const { return "unexpected end of input"; }
-    std::string operator()(const Message& e) const { return e.message; }
-  };
-  return std::visit(Visitor{}, value());
+template <typename Kind>
+const Kind* Error::get_if() const {
+  const Kinds& kinds = *kinds_.get();
+  const std::optional<Kind>* kind = nullptr;
+  if constexpr (std::same_as<Kind, MissingComponent>) kind = &kinds.missing_component;
+  if constexpr (std::same_as<Kind, InvalidComponent>) kind = &kinds.invalid_component;
+  if constexpr (std::same_as<Kind, ExpectedString>) kind = &kinds.expected_string;
+  if constexpr (std::same_as<Kind, UnexpectedToken>) kind = &kinds.unexpected_token;
+  if constexpr (std::same_as<Kind, UnexpectedEndOfInput>) kind = &kinds.unexpected_end_of_input;
+  if constexpr (std::same_as<Kind, Message>) kind = &kinds.message;
+  return kind->has_value() ? &**kind : nullptr;
 }
 
+template const MissingComponent* Error::get_if() const;
+template const InvalidComponent* Error::get_if() const;
+template const ExpectedString* Error::get_if() const;
+template const UnexpectedToken* Error::get_if() const;
+template const UnexpectedEndOfInput* Error::get_if() const;
+template const Message* Error::get_if() const;
+
+std::string Error::to_string() const {
+  const Kinds& kinds = *kinds_.get();
+  if (const auto& e = kinds.missing_component) return "missing component: " + std::string(e->name);
+  if (const auto& e = kinds.invalid_component) {
+    return "invalid component: " + std::string(e->name) + " was " + e->value;
+  }
+  if (kinds.expected_string) return "expected string literal";
+  if (const auto& e = kinds.unexpected_token) return "unexpected token: " + e->tree.to_string();
+  if (const auto& e = kinds.message) return e->message;
+  return "unexpected end of input";
+}
+
+namespace {
+
+// The spans an error was given: an unexpected token has the token's, the end of input none.
+struct GivenSpans {
+  std::optional<Span> start;
+  std::optional<Span> end;
+};
+
+template <typename Kinds>
+GivenSpans given_spans(const Kinds& kinds) {
+  if (const auto& e = kinds.missing_component) return {e->span_start, e->span_end};
+  if (const auto& e = kinds.invalid_component) return {e->span_start, e->span_end};
+  if (const auto& e = kinds.expected_string) return {e->span_start, e->span_end};
+  if (const auto& e = kinds.message) return {e->span_start, e->span_end};
+  if (const auto& e = kinds.unexpected_token) return {e->tree.span(), e->tree.span()};
+  return {};
+}
+
+}  // namespace
+
 Span Error::span_start() const {
-  if (const auto* e = std::get_if<UnexpectedToken>(value_.get())) return e->tree.span();
-  if (std::holds_alternative<UnexpectedEndOfInput>(value())) return Span::mixed_site();
-  return std::visit(
-      [](const auto& e) -> Span {
-        if constexpr (requires { e.span_start; }) return e.span_start.value_or(Span::mixed_site());
-        return Span::mixed_site();
-      },
-      value());
+  return given_spans(*kinds_.get()).start.value_or(Span::mixed_site());
 }
 
 Span Error::span_end() const {
-  if (const auto* e = std::get_if<UnexpectedToken>(value_.get())) return e->tree.span();
-  if (std::holds_alternative<UnexpectedEndOfInput>(value())) return Span::mixed_site();
-  return std::visit(
-      [this](const auto& e) -> Span {
-        if constexpr (requires { e.span_end; }) {
-          if (e.span_end) return *e.span_end;
-        }
-        return span_start();
-      },
-      value());
+  const GivenSpans spans = given_spans(*kinds_.get());
+  return spans.end.value_or(spans.start.value_or(Span::mixed_site()));
 }
 
 TokenTree with_span(TokenTree tree, Span span) {

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "src/proc_macro/boxed.hpp"
 #include "src/proc_macro/token_stream.hpp"
@@ -59,9 +58,6 @@ struct Message {
 /// can pass along without knowing its kinds.
 class Error {
  public:
-  using Variant = std::variant<MissingComponent, InvalidComponent, ExpectedString,
-                               UnexpectedToken, UnexpectedEndOfInput, Message>;
-
   Error(MissingComponent e);
   Error(InvalidComponent e);
   Error(ExpectedString e);
@@ -76,7 +72,10 @@ class Error {
   Error& operator=(Error&& other) noexcept;
   ~Error();
 
-  const Variant& value() const { return *value_.get(); }
+  /// The error, when it is of kind `Kind` (one of the six above; each is compiled once, with
+  /// the error).
+  template <typename Kind>
+  const Kind* get_if() const;
 
   /// The message, exactly as the compiler is to show it.
   std::string to_string() const;
@@ -88,8 +87,10 @@ class Error {
   TokenStream to_compile_error() const;
 
  private:
+  struct Kinds;
+
   // Never empty but after a move.
-  proc_macro::Boxed<Variant> value_;
+  proc_macro::Boxed<Kinds> kinds_;
 };
 
 /// What every parser and helper returns: the value or the first error.
