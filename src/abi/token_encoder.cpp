@@ -1,6 +1,5 @@
 #include "src/abi/token_encoder.hpp"
 
-#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -247,7 +246,7 @@ void TokenEncoder::check_utf8(std::string_view text) {
 }
 
 void TokenEncoder::grow(std::size_t n) {
-  const std::size_t capacity = std::max(2 * capacity_, size_ + n);
+  const std::size_t capacity = 2 * capacity_ > size_ + n ? 2 * capacity_ : size_ + n;
   auto* bigger = new std::uint8_t[capacity];
   std::memcpy(bigger, out_, size_);
   delete[] std::exchange(out_, bigger);

@@ -1,7 +1,6 @@
 #include "src/proc_macro/printer.hpp"
 
 #include <array>
-#include <algorithm>
 
 namespace morvel_macros::proc_macro {
 namespace {
@@ -21,7 +20,11 @@ bool is_keyword(const TokenTree& tree) {
   static constexpr std::array<std::string_view, 12> kKeywords = {
       "as", "const", "in", "let", "mut", "move", "return", "unsafe", "use", "where", "if", "match"};
   const Ident* i = tree.ident();
-  return i != nullptr && std::ranges::find(kKeywords, i->text()) != kKeywords.end();
+  if (i == nullptr) return false;
+  for (const std::string_view keyword : kKeywords) {
+    if (i->text() == keyword) return true;
+  }
+  return false;
 }
 
 class Printer {

@@ -1,6 +1,5 @@
 #include "src/proc_macro/token_text.hpp"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -28,7 +27,8 @@ void TokenText::copy_to_heap(std::string_view text) {
   size_ = checked_size(text.size());
   data_.external = heap_copy(text.data(), text.size());
   storage_ = Storage::Heap;
-  ascii_ = std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  ascii_ = true;
+  for (const char c : text) ascii_ = ascii_ && static_cast<unsigned char>(c) < 0x80;
 }
 
 TokenText::TokenText(const TokenText& other)
