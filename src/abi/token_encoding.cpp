@@ -28,6 +28,17 @@ constexpr std::array<bool, 256> kPunctChars = [] {
   return table;
 }();
 
+// The tags that name a tree, indexed by byte: a kind up to the last integer width, bit 7
+// clear, and bit 6 on a group only. One lookup per tree instead of three tests.
+constexpr std::array<bool, 256> kValidTags = [] {
+  std::array<bool, 256> table{};
+  for (unsigned tag = 0; tag < 0x80; ++tag) {
+    const unsigned kind = tag & kKindMask;
+    table[tag] = kind <= kInteger8 && (kind < kIdent || (tag & kWithText) == 0);
+  }
+  return table;
+}();
+
 constexpr Malformed kTruncated{"malformed token buffer: it ends early"};
 constexpr Malformed kTrailing{"malformed token buffer: bytes follow the stream"};
 constexpr Malformed kBadKind{"malformed token buffer: unknown tree kind"};
@@ -62,11 +73,9 @@ class Reader {
   template <typename Out>
   void tree(Out& out, unsigned depth) {
     const std::uint8_t tag = u8();
+    if (!kValidTags[tag]) return fail(kBadKind);
     const std::uint8_t kind = tag & kKindMask;
     const bool group = kind < kIdent;
-    if (kind > kInteger8 || tag >= 0x80 || (!group && (tag & kWithText) != 0)) {
-      return fail(kBadKind);
-    }
     const Span span = this->span((tag >> kClassShift) & kClassMask);
     if (failure_) return;
     switch (kind) {

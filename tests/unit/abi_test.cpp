@@ -306,7 +306,7 @@ TEST(TokenEncoding, RejectsMalformedBuffers) {
     EXPECT_EQ(decoded_into_cursor(bytes), reason);
   };
   fail(cat({kFixture, {0}}), "malformed token buffer: bytes follow the stream");
-  for (std::uint8_t tag : {14, 15, 4 | kText, 10 | kText, 0x80}) {
+  for (std::uint8_t tag : {14, 15, 4 | kText, 10 | kText, 13 | kText, 0x80, 0x80 | 4, 0xFF}) {
     fail(cat({n(1), {tag}, n(0)}), "malformed token buffer: unknown tree kind");
   }
   fail(cat({n(1), {4 | kIndexed}, u32(0xFFFFFFFE), text("a")}),
