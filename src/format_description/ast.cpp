@@ -17,30 +17,58 @@ constexpr std::string_view kUnclosedBracket = "unclosed bracket";
 }  // namespace
 
 namespace detail {
+namespace {
 
-std::optional<std::expected<Item, Error>> Parser::next() {
-  std::optional<std::expected<Item, Error>> item = next_top_level();
-  // Once the lexer has refused a bracket for nesting, that is what the description fails
-  // with, whatever the grammar made of the error element in the bracket's place.
-  if (item && !*item && tokens_.nesting_error()) item = std::unexpected(*tokens_.nesting_error());
-  return item;
+// `item` made into an item of `kind` with nothing set, keeping the room of its vectors.
+void reset(Item& item, Item::Kind kind) {
+  item.kind = kind;
+  item.value = {};
+  item.modifiers.clear();
+  item.opening_bracket = {};
+  item.closing_bracket = {};
+  item.nested_format_descriptions.clear();
 }
 
-std::optional<std::expected<Item, Error>> Parser::end_or_error() const {
-  if (const Error* error = tokens_.error()) return std::unexpected(*error);
-  return std::nullopt;
+void make_literal(Item& item, const Spanned<Bytes>& text) {
+  reset(item, Item::Kind::Literal);
+  item.value = text;
+}
+
+}  // namespace
+
+Read Parser::read(Item& item) {
+  const Read read = read_top_level(item);
+  // Once the lexer has refused a bracket for nesting, that is what the description fails
+  // with, whatever the grammar made of the error element in the bracket's place.
+  if (read == Read::Error && tokens_.nesting_error()) error_ = *tokens_.nesting_error();
+  return read;
+}
+
+std::optional<std::expected<Item, Error>> Parser::next() { return next_of<Item>(*this); }
+
+Read Parser::end_or_error() {
+  if (const Error* error = tokens_.error()) {
+    error_ = *error;
+    return Read::Error;
+  }
+  return Read::End;
 }
 
 // top-level item := literal | "[" "[" (version 1) | "[" component-body
-std::optional<std::expected<Item, Error>> Parser::next_top_level() {
+Read Parser::read_top_level(Item& item) {
   const Token* taken = tokens_.take();
   if (taken == nullptr) return end_or_error();
   const Token& token = *taken;
   switch (token.kind) {
     case TokenKind::Literal:
-      return Item{.kind = Item::Kind::Literal, .value = token.value};
+      make_literal(item, token.value);
+      return Read::Value;
     case TokenKind::OpeningBracket:
-      return parse_bracketed(token.location());
+      if (std::optional<Error> error = parse_bracketed(token.location(), item)) {
+        error_ = *error;
+        return Read::Error;
+      }
+      return Read::Value;
     case TokenKind::ClosingBracket:
       // Every component body is read up to its own closing bracket.
       throw InternalError(
@@ -57,36 +85,45 @@ std::optional<std::expected<Item, Error>> Parser::next_top_level() {
 }
 
 // nested item := component-part | "[" "[" (version 1) | "[" component-body
-std::optional<std::expected<Item, Error>> Parser::next_nested(Location opening_bracket) {
-  if (tokens_.peek_closing_bracket()) return std::nullopt;
+Read Parser::read_nested(Location opening_bracket, Item& item) {
+  if (tokens_.peek_closing_bracket()) return Read::End;
   const Token* taken = tokens_.take();
   if (taken == nullptr) return end_or_error();
   const Token& token = *taken;
+  std::optional<Error> error;
   switch (token.kind) {
     case TokenKind::Whitespace:
     case TokenKind::NotWhitespace:
       // Whitespace inside a nested description is literal text too.
-      return Item{.kind = Item::Kind::Literal, .value = token.value};
+      make_literal(item, token.value);
+      return Read::Value;
     case TokenKind::OpeningBracket:
-      return parse_bracketed(token.location());
+      error = parse_bracketed(token.location(), item);
+      break;
     case TokenKind::ClosingBracket:
       throw InternalError(
           "internal error: entered unreachable code: internal error: closing bracket should be "
           "caught by the `if` statement");
     case TokenKind::Literal:
+      // Only version 1 gets here: a `[[` read as the opening brackets of this description and
+      // of a component opens one bracket for the lexer but two for the grammar, so the `]`
+      // meant to close this description arrives as literal text.
+      error = opening_bracket.error(kUnclosedBracket);
       break;
   }
-  // Only version 1 gets here: a `[[` read as the opening brackets of this description and
-  // of a component opens one bracket for the lexer but two for the grammar, so the `]` meant
-  // to close this description arrives as literal text.
-  return std::unexpected(opening_bracket.error(kUnclosedBracket));
+  if (!error) return Read::Value;
+  error_ = *error;
+  return Read::Error;
 }
 
-std::expected<Item, Error> Parser::parse_bracketed(Location opening_bracket) {
+std::optional<Error> Parser::parse_bracketed(Location opening_bracket, Item& item) {
   if (version_ == 1) {
-    if (tokens_.next_if_opening_bracket()) return Item{.kind = Item::Kind::EscapedBracket};
+    if (tokens_.next_if_opening_bracket()) {
+      reset(item, Item::Kind::EscapedBracket);
+      return std::nullopt;
+    }
   }
-  return parse_component(opening_bracket);
+  return parse_component(opening_bracket, item);
 }
 
 std::optional<Error> Parser::open_bracket(Location bracket) {
@@ -95,68 +132,61 @@ std::optional<Error> Parser::open_bracket(Location bracket) {
   return std::nullopt;
 }
 
-std::expected<Item, Error> Parser::parse_component(Location opening_bracket) {
-  if (std::optional<Error> refused = open_bracket(opening_bracket)) {
-    return std::unexpected(*refused);
-  }
-  std::expected<Item, Error> item = parse_component_body(opening_bracket);
+std::optional<Error> Parser::parse_component(Location opening_bracket, Item& item) {
+  if (std::optional<Error> refused = open_bracket(opening_bracket)) return refused;
+  std::optional<Error> error = parse_component_body(opening_bracket, item);
   --depth_;
-  return item;
+  return error;
 }
 
 // component-body := [ WS ] name ( "optional" WS nested "]"
 //                               | "first" WS { nested } "]"
 //                               | { WS key ":" value } [ WS ] "]" )
-std::expected<Item, Error> Parser::parse_component_body(Location opening_bracket) {
+std::optional<Error> Parser::parse_component_body(Location opening_bracket, Item& item) {
   const std::optional<Spanned<Bytes>> leading = tokens_.next_if_whitespace();
   const std::optional<Spanned<Bytes>> name = tokens_.next_if_not_whitespace();
   if (!name) {
     constexpr std::string_view kExpectedName = "expected component name";
-    return std::unexpected(leading ? leading->span.error(kExpectedName)
-                                   : opening_bracket.error(kExpectedName));
+    return leading ? leading->span.error(kExpectedName) : opening_bracket.error(kExpectedName);
   }
 
   if (equals(**name, "optional")) {
     const std::optional<Spanned<Bytes>> whitespace = tokens_.next_if_whitespace();
-    if (!whitespace) {
-      return std::unexpected(name->span.error("expected whitespace after `optional`"));
+    if (!whitespace) return name->span.error("expected whitespace after `optional`");
+    reset(item, Item::Kind::Optional);
+    if (std::optional<Error> error =
+            parse_nested(whitespace->span.end, item.nested_format_descriptions)) {
+      return error;
     }
-    std::expected<NestedFormatDescription, Error> nested = parse_nested(whitespace->span.end);
-    if (!nested) return std::unexpected(nested.error());
     const std::optional<Location> closing = tokens_.next_if_closing_bracket();
-    if (!closing) return std::unexpected(opening_bracket.error(kUnclosedBracket));
-    Item optional{.kind = Item::Kind::Optional,
-                  .opening_bracket = opening_bracket,
-                  .closing_bracket = *closing};
-    optional.nested_format_descriptions.push_back(std::move(*nested));
-    return optional;
+    if (!closing) return opening_bracket.error(kUnclosedBracket);
+    item.opening_bracket = opening_bracket;
+    item.closing_bracket = *closing;
+    return std::nullopt;
   }
 
   if (equals(**name, "first")) {
     const std::optional<Spanned<Bytes>> whitespace = tokens_.next_if_whitespace();
-    if (!whitespace) return std::unexpected(name->span.error("expected whitespace after `first`"));
-    std::vector<NestedFormatDescription> alternatives;
+    if (!whitespace) return name->span.error("expected whitespace after `first`");
+    reset(item, Item::Kind::First);
     while (tokens_.peek_opening_bracket()) {
-      std::expected<NestedFormatDescription, Error> nested = parse_nested(whitespace->span.end);
-      if (!nested) return std::unexpected(nested.error());
-      alternatives.push_back(std::move(*nested));
+      if (std::optional<Error> error =
+              parse_nested(whitespace->span.end, item.nested_format_descriptions)) {
+        return error;
+      }
     }
     const std::optional<Location> closing = tokens_.next_if_closing_bracket();
-    if (!closing) return std::unexpected(opening_bracket.error(kUnclosedBracket));
-    return Item{.kind = Item::Kind::First,
-                .opening_bracket = opening_bracket,
-                .closing_bracket = *closing,
-                .nested_format_descriptions = std::move(alternatives)};
+    if (!closing) return opening_bracket.error(kUnclosedBracket);
+    item.opening_bracket = opening_bracket;
+    item.closing_bracket = *closing;
+    return std::nullopt;
   }
 
-  Item component{.kind = Item::Kind::Component, .value = *name};
-  if (std::optional<Error> error = parse_modifiers(component.modifiers)) {
-    return std::unexpected(*error);
-  }
-  if (!tokens_.next_if_closing_bracket()) {
-    return std::unexpected(opening_bracket.error(kUnclosedBracket));
-  }
-  return component;
+  reset(item, Item::Kind::Component);
+  item.value = *name;
+  if (std::optional<Error> error = parse_modifiers(item.modifiers)) return error;
+  if (!tokens_.next_if_closing_bracket()) return opening_bracket.error(kUnclosedBracket);
+  return std::nullopt;
 }
 
 // modifiers := { WS key ":" value } [ WS ]
@@ -185,20 +215,24 @@ std::optional<Error> Parser::parse_modifiers(std::vector<Modifier>& modifiers) {
 }
 
 // nested := "[" { nested-item } "]" [ WS ]
-std::expected<NestedFormatDescription, Error> Parser::parse_nested(Location last_location) {
+std::optional<Error> Parser::parse_nested(Location last_location,
+                                          std::vector<NestedFormatDescription>& nested) {
   const std::optional<Location> opening = tokens_.next_if_opening_bracket();
-  if (!opening) return std::unexpected(last_location.error("expected opening bracket"));
-  if (std::optional<Error> refused = open_bracket(*opening)) return std::unexpected(*refused);
+  if (!opening) return last_location.error("expected opening bracket");
+  if (std::optional<Error> refused = open_bracket(*opening)) return refused;
 
-  NestedFormatDescription nested;
-  while (std::optional<std::expected<Item, Error>> item = next_nested(*opening)) {
-    if (!*item) return std::unexpected(item->error());
-    nested.items.push_back(std::move(**item));
+  // Each item is parsed where it stays.
+  std::vector<Item>& items = nested.emplace_back().items;
+  while (true) {
+    const Read read = read_nested(*opening, items.emplace_back());
+    if (read == Read::Error) return error_;
+    if (read == Read::End) break;
   }
-  if (!tokens_.next_if_closing_bracket()) return std::unexpected(opening->error(kUnclosedBracket));
+  items.pop_back();
+  if (!tokens_.next_if_closing_bracket()) return opening->error(kUnclosedBracket);
   --depth_;
   tokens_.next_if_whitespace();
-  return nested;
+  return std::nullopt;
 }
 
 }  // namespace detail

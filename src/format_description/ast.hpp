@@ -8,6 +8,7 @@
 #include "src/format_description/bytes.hpp"
 #include "src/format_description/lexer.hpp"
 #include "src/format_description/location.hpp"
+#include "src/format_description/read.hpp"
 
 // The shape of a description: literal text, `[name key:value ...]` components, and the nested
 // forms `[optional [...]]` and `[first [...] [...]]`. Names, keys and values are not looked
@@ -61,25 +62,36 @@ struct Item {
 
 namespace detail {
 
-// The two versions share one parser; its token stream knows the version.
+// The two versions share one parser; its token stream knows the version. Items are parsed
+// into room the caller holds, as a long description's top-level items are made one after
+// another in one place and most of them are a literal or a component: nothing is moved or
+// freed per item, and a component's modifiers reuse the room of the last one's.
 class Parser {
  public:
   explicit Parser(lexer::detail::Lexed tokens, int version)
       : tokens_(std::move(tokens)), version_(version) {}
 
+  /// The next top-level item into `item`, whatever it held before, or the error into
+  /// `error()`, or the end.
+  Read read(Item& item);
   std::optional<std::expected<Item, Error>> next();
+  /// The error the last request produced.
+  const Error& error() const { return error_; }
 
  private:
-  std::optional<std::expected<Item, Error>> next_top_level();
-  std::optional<std::expected<Item, Error>> next_nested(Location opening_bracket);
+  Read read_top_level(Item& item);
+  Read read_nested(Location opening_bracket, Item& item);
   /// What a sequence gives where the tokens have none: their error, or its end.
-  std::optional<std::expected<Item, Error>> end_or_error() const;
-  std::expected<Item, Error> parse_bracketed(Location opening_bracket);
-  std::expected<Item, Error> parse_component(Location opening_bracket);
-  std::expected<Item, Error> parse_component_body(Location opening_bracket);
+  Read end_or_error();
+  // Each of these parses into `item` and returns the error, if any.
+  std::optional<Error> parse_bracketed(Location opening_bracket, Item& item);
+  std::optional<Error> parse_component(Location opening_bracket, Item& item);
+  std::optional<Error> parse_component_body(Location opening_bracket, Item& item);
   /// The modifiers into `modifiers`, or the error.
   std::optional<Error> parse_modifiers(std::vector<Modifier>& modifiers);
-  std::expected<NestedFormatDescription, Error> parse_nested(Location last_location);
+  /// One nested description, appended to `nested`.
+  std::optional<Error> parse_nested(Location last_location,
+                                    std::vector<NestedFormatDescription>& nested);
   std::optional<Error> open_bracket(Location bracket);
 
   lexer::detail::Lexed tokens_;
@@ -87,6 +99,7 @@ class Parser {
   /// Brackets the parser holds open, bounded so that no description nests the parser's
   /// recursion deeper than 255 levels.
   std::uint8_t depth_ = 0;
+  Error error_{};
 };
 
 }  // namespace detail
@@ -101,6 +114,8 @@ class Parser : public detail::Parser {
 
   /// The next top-level item or the error that ends the description; nothing at the end.
   using detail::Parser::next;
+  using detail::Parser::read;
+  using detail::Parser::error;
 };
 
 /// The top-level items of the token stream.

@@ -57,24 +57,24 @@ std::size_t NextByte::find(Bytes bytes, std::size_t from) {
   return at_;
 }
 
-Lexer::Read Lexer::fail(Error error) {
+Read Lexer::fail(Error error) {
   error_ = error;
   return Read::Error;
 }
 
 // A version 1 `[[` leaves its second bracket to come, and a refused bracket stops the lexer:
 // neither is looked for on the way of every other token.
-Lexer::Read Lexer::read_unusual(Token& token) {
+Read Lexer::read_unusual(Token& token) {
   if (second_bracket_location_) {
     token = {TokenKind::OpeningBracket, bytes_at(second_bracket_location_->byte, 1)};
     second_bracket_location_.reset();
     unusual_ = nesting_error_.has_value();
-    return Read::Token;
+    return Read::Value;
   }
   return fail(*nesting_error_);
 }
 
-Lexer::Read Lexer::read(Token& token) {
+Read Lexer::read(Token& token) {
   if (unusual_) return read_unusual(token);
   if (next_ == bytes_.size()) return Read::End;
 
@@ -88,7 +88,7 @@ Lexer::Read Lexer::read(Token& token) {
       unusual_ = true;
       token = {TokenKind::OpeningBracket, bytes_at(next_, 1)};
       next_ += 2;
-      return Read::Token;
+      return Read::Value;
     }
     if (depth_ == std::numeric_limits<std::uint8_t>::max()) {
       nesting_error_ = location(next_).error(kNestedTooDeeply);
@@ -116,11 +116,11 @@ Lexer::Read Lexer::read(Token& token) {
   }
   token = {kind, bytes_at(next_, n)};
   next_ += n;
-  return Read::Token;
+  return Read::Value;
 }
 
 // Version 2: `\[`, `\]` or `\\`, standing for the byte after the backslash.
-Lexer::Read Lexer::escape(Token& token) {
+Read Lexer::escape(Token& token) {
   const Location backslash = location(next_);
   if (next_ + 1 == bytes_.size()) {
     ++next_;
@@ -135,7 +135,7 @@ Lexer::Read Lexer::escape(Token& token) {
   token.kind = depth_ == 0 ? TokenKind::Literal : TokenKind::NotWhitespace;
   token.value = spanned(bytes_.subspan(next_ + 1, 1), backslash.to(location(next_ + 1)));
   next_ += 2;
-  return Read::Token;
+  return Read::Value;
 }
 
 }  // namespace detail

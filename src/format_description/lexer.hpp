@@ -7,6 +7,7 @@
 
 #include "src/format_description/bytes.hpp"
 #include "src/format_description/location.hpp"
+#include "src/format_description/read.hpp"
 
 // The lexer of format descriptions: bytes in, tokens out, one token per request. Version 1
 // reads `[[` as an escaped bracket; version 2 has the escapes `\[`, `\]` and `\\` instead.
@@ -73,9 +74,6 @@ class Lexer {
         version_(version),
         next_escape_(version == 2 ? '\\' : '[') {}
 
-  /// What one request produced.
-  enum class Read : std::uint8_t { Token, Error, End };
-
   /// The next token into `token`, or the error into `error()`, or the end.
   Read read(Token& token);
   std::optional<Element> next();
@@ -123,7 +121,7 @@ class Lexed {
   /// at the end. The token stays valid until the next request.
   const Token* take();
   /// The error that the last take met, if it met one.
-  const Error* error() const { return ahead_ == Lexer::Read::Error ? &lexer_.error() : nullptr; }
+  const Error* error() const { return ahead_ == Read::Error ? &lexer_.error() : nullptr; }
 
   std::optional<Spanned<Bytes>> next_if_whitespace();
   std::optional<Spanned<Bytes>> next_if_not_whitespace();
@@ -145,35 +143,24 @@ class Lexed {
   Lexer lexer_;
   /// Whether `ahead_` tells the next element; a take of it only clears this.
   bool peeked_ = false;
-  Lexer::Read ahead_ = Lexer::Read::End;
+  Read ahead_ = Read::End;
   /// The next token, when `ahead_` says one.
   Token token_{};
 };
 
-inline std::optional<Element> Lexer::next() {
-  Token token;
-  switch (read(token)) {
-    case Read::Token:
-      return token;
-    case Read::Error:
-      return std::unexpected(error_);
-    case Read::End:
-      break;
-  }
-  return std::nullopt;
-}
+inline std::optional<Element> Lexer::next() { return next_of<Token>(*this); }
 
 inline const Token* Lexed::peek_token() {
   if (!peeked_) {
     ahead_ = lexer_.read(token_);
     peeked_ = true;
   }
-  return ahead_ == Lexer::Read::Token ? &token_ : nullptr;
+  return ahead_ == Read::Value ? &token_ : nullptr;
 }
 
 inline std::optional<Element> Lexed::peek() {
   if (peek_token() != nullptr) return token_;
-  if (ahead_ == Lexer::Read::Error) return std::unexpected(lexer_.error());
+  if (ahead_ == Read::Error) return std::unexpected(lexer_.error());
   return std::nullopt;
 }
 

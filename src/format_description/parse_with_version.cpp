@@ -25,10 +25,11 @@ Result<std::vector<public_::OwnedFormatItem>> parse_with_version(
   std::vector<public_::OwnedFormatItem> out;
   // Room for every item at once: growing by doubling would hold up to three times as much.
   out.reserve(lexer::count_top_level_items(description_version, bytes));
-  while (std::optional<std::expected<format_item::Item, Error>> item = items.next()) {
-    if (!*item) return std::unexpected(item->error().to_macro_error());
-    out.emplace_back(format_item::PublicItem{**item});
-  }
+  // One internal item at a time, each converted where its public item stays.
+  format_item::Item item;
+  Read read;
+  while ((read = items.read(item)) == Read::Value) out.emplace_back(format_item::PublicItem{item});
+  if (read == Read::Error) return std::unexpected(items.error().to_macro_error());
   return out;
 }
 

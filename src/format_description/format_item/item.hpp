@@ -4,12 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include "src/format_description/ast.hpp"
 #include "src/format_description/bytes.hpp"
 #include "src/format_description/format_item/component.hpp"
-
-namespace morvel_macros::format_description::ast {
-struct Item;
-}  // namespace morvel_macros::format_description::ast
+#include "src/format_description/read.hpp"
 
 namespace morvel_macros::format_description::format_item {
 
@@ -39,12 +37,9 @@ struct Item {
   /// Looks up the components of one syntax-tree item and everything nested in it; the first
   /// failing component, in description order, decides the error.
   static std::expected<Item, Error> from_ast(const ast::Item& item);
+  /// The same into `out`, whatever it held before; the error, if any.
+  static std::optional<Error> from_ast(const ast::Item& item, Item& out);
 };
-
-/// One element of the syntax tree's sequence, validated: an item through `Item::from_ast`, an
-/// error as it is, the end as the end.
-std::optional<std::expected<Item, Error>> from_ast_element(
-    const std::optional<std::expected<ast::Item, Error>>& element);
 
 /// The items of a lazy sequence of syntax-tree items, each validated as it is pulled; errors
 /// of the syntax tree pass through.
@@ -53,10 +48,34 @@ class Items {
  public:
   explicit Items(AstItems ast_items) : ast_items_(std::move(ast_items)) {}
 
-  std::optional<std::expected<Item, Error>> next() { return from_ast_element(ast_items_.next()); }
+  /// The next item into `item`, whatever it held before, or the error into `error()`, or the
+  /// end. The syntax-tree item it is built from is parsed into room kept from the last one.
+  Read read(Item& item) {
+    switch (ast_items_.read(ast_item_)) {
+      case Read::Value:
+        break;
+      case Read::Error:
+        error_ = ast_items_.error();
+        return Read::Error;
+      case Read::End:
+        return Read::End;
+    }
+    if (std::optional<Error> error = Item::from_ast(ast_item_, item)) {
+      error_ = *error;
+      return Read::Error;
+    }
+    return Read::Value;
+  }
+
+  std::optional<std::expected<Item, Error>> next() { return next_of<Item>(*this); }
+
+  /// The error the last request produced.
+  const Error& error() const { return error_; }
 
  private:
   AstItems ast_items_;
+  ast::Item ast_item_;
+  Error error_{};
 };
 
 template <typename AstItems>
