@@ -35,10 +35,15 @@ const LEXER_ONLY: [&str; 4] = [
 const DESCRIPTION_COMPILER: [&str; 2] =
     ["src/format_description", "src/format_description_macro.cpp"];
 const MAX_UNITS: usize = 16;
+// What a byte of a source weighs against a byte of a header in a unity file's cost: a header
+// is mostly declarations, parsed once, while a source's functions are compiled and optimised.
+// Counting a source's bytes four times instead of once took the slowest of fifteen files,
+// compiled alone, from 1.55-1.61 s to 1.26 s.
+const SOURCE_WEIGHT: u64 = 4;
 const LIBRARY: &str = "morvel_macros_core";
 
-/// A source to compile, with what it would cost in a unity file of its own: its bytes and
-/// those of the project headers it includes, directly or not.
+/// A source to compile, with what it would cost in a unity file of its own: its bytes, weighed
+/// by `SOURCE_WEIGHT`, and those of the project headers it includes, directly or not.
 struct Source {
     path: PathBuf,
     cost: u64,
@@ -80,7 +85,7 @@ fn main() {
     let mut descriptions = Vec::new();
     let mut literals = Vec::new();
     for (path, size) in paths {
-        let mut source = Source { path, cost: size, headers: Vec::new() };
+        let mut source = Source { path, cost: SOURCE_WEIGHT * size, headers: Vec::new() };
         include_closure(&root, &source.path, &mut headers, &mut source.headers);
         for &header in &source.headers {
             source.cost += headers[header].size;
@@ -211,8 +216,8 @@ fn total_cost(sources: &[Source]) -> u64 {
 
 // Shares `sources` out among `count` unity files compiled at `level`. A unity file costs
 // mostly the headers it parses, each once however many of its sources include them, so its
-// cost is estimated as the bytes of its sources and of the distinct project headers they
-// include. The sources go costliest first, each to the file it would make the least costly,
+// cost is estimated as the weighed bytes of its sources and the bytes of the distinct project
+// headers they include. The sources go costliest first, each to the file it would make the least costly,
 // which is usually one that already has its headers. Against shares of source bytes alone
 // this takes a fifth off the slowest file on all cores, and a tenth on two.
 fn split(sources: Vec<Source>, headers: &[Header], count: usize, level: &'static str) -> Vec<Unit> {
