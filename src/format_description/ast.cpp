@@ -19,14 +19,17 @@ constexpr std::string_view kUnclosedBracket = "unclosed bracket";
 namespace detail {
 namespace {
 
+// Kept out of line: the items it destroys hold vectors of items in turn.
+[[gnu::noinline]] void clear(std::vector<NestedFormatDescription>& nested) { nested.clear(); }
+
 // `item` made into an item of `kind` with nothing set, keeping the room of its vectors.
-void reset(Item& item, Item::Kind kind) {
+inline void reset(Item& item, Item::Kind kind) {
   item.kind = kind;
   item.value = {};
   item.modifiers.clear();
   item.opening_bracket = {};
   item.closing_bracket = {};
-  item.nested_format_descriptions.clear();
+  if (!item.nested_format_descriptions.empty()) clear(item.nested_format_descriptions);
 }
 
 void make_literal(Item& item, const Spanned<Bytes>& text) {

@@ -1,5 +1,6 @@
 #include "src/format_description/lexer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -139,6 +140,27 @@ Read Lexer::escape(Token& token) {
 }
 
 }  // namespace detail
+
+std::size_t top_level_items_at_most(int version, Bytes bytes) {
+  const std::uint8_t escape = version == 2 ? '\\' : '[';
+  // Literal text up to the first such byte is passed at the speed of a search.
+  detail::NextByte next_bracket('[');
+  detail::NextByte next_escape(escape);
+  const std::size_t first = std::min(next_bracket.find(bytes, 0), next_escape.find(bytes, 0));
+  // The rest is counted with no branch into a byte per run of bytes, so that the compiler
+  // counts many bytes a step; a run is as many such steps as a byte's count can take.
+  constexpr std::size_t kRun = 240;
+  std::size_t starts = 0;
+  for (std::size_t from = first; from < bytes.size(); from += kRun) {
+    const std::size_t to = std::min(bytes.size(), from + kRun);
+    std::uint8_t in_run = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      in_run += static_cast<int>(bytes[i] == '[') | static_cast<int>(bytes[i] == escape);
+    }
+    starts += in_run;
+  }
+  return 2 * starts + 1;
+}
 
 // Follows the lexer's bracket depth and counts where an item starts at depth 0: a literal
 // run, an escape (version 2), a `[[` (version 1) or a bracket that opens a component.

@@ -46,6 +46,12 @@ using Element = std::expected<Token, Error>;
 /// of the whole description may reserve room for. Exact for descriptions that compile.
 std::size_t count_top_level_items(int version, Bytes bytes);
 
+/// At least as many as the top-level items `bytes` hold, of any description, worked out far
+/// faster than their count: twice the bytes that may begin an item other than a literal
+/// (`[`, and in version 2 the backslash), plus one, as only one literal can come before each
+/// such item and one after the last.
+std::size_t top_level_items_at_most(int version, Bytes bytes);
+
 namespace detail {
 
 /// Where the next byte of one value is, searched for again only once the reader has passed

@@ -8,6 +8,13 @@
 #include "src/format_description/lexer.hpp"
 
 namespace morvel_macros::format_description {
+namespace {
+
+// The most room, in bytes per byte of the description, that the items' bound may reserve:
+// what it holds beyond the items is never touched, but counts as memory held.
+constexpr std::size_t kReservedPerByte = 4;
+
+}  // namespace
 
 // Defined where the compilation's first error leaves the description compiler, the one place
 // that needs the macro-level errors.
@@ -24,7 +31,12 @@ Result<std::vector<public_::OwnedFormatItem>> parse_with_version(
       description_version));
   std::vector<public_::OwnedFormatItem> out;
   // Room for every item at once: growing by doubling would hold up to three times as much.
-  out.reserve(lexer::count_top_level_items(description_version, bytes));
+  // The bound is taken where it costs little memory, as it does when literals and components
+  // alternate; else the items are counted.
+  const std::size_t at_most = lexer::top_level_items_at_most(description_version, bytes);
+  out.reserve(at_most * sizeof(public_::OwnedFormatItem) <= kReservedPerByte * bytes.size()
+                  ? at_most
+                  : lexer::count_top_level_items(description_version, bytes));
   // One internal item at a time, each converted where its public item stays.
   format_item::Item item;
   Read read;

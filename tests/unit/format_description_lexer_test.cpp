@@ -156,6 +156,32 @@ TEST(FormatDescriptionLexer, EveryLocationCarriesTheLiteralSpan) {
 }
 
 // The conditional operations take only a token of their kind and leave errors in place.
+// The exact count of top-level items, and the bound worked out from the bytes that may begin
+// an item other than a literal, which never falls below it.
+TEST(FormatDescriptionLexer, TopLevelItemCounts) {
+  const auto counts = [](int version, std::string_view description, std::size_t count,
+                         std::size_t at_most) {
+    SCOPED_TRACE("version " + std::to_string(version) + ": " + std::string(description));
+    EXPECT_EQ(count_top_level_items(version, bytes_of(description)), count);
+    EXPECT_EQ(top_level_items_at_most(version, bytes_of(description)), at_most);
+  };
+  counts(2, "", 0, 1);
+  counts(2, "a]b", 1, 1);
+  counts(2, "[year]-[month]", 3, 5);
+  counts(2, "[year][month]", 2, 5);
+  // `a`, `[`, `b`, `\`, `c`: each escape is an item of its own.
+  counts(2, "a\\[b\\\\c", 5, 9);
+  counts(1, "a\\[b\\\\c", 2, 3);
+  // Version 1: `[[` is one item of two brackets.
+  counts(1, "a[[b", 3, 5);
+  // Brackets inside a component count for the bound only.
+  counts(1, "x]y[optional [a[b]]]z", 3, 7);
+  // Text before the first escape, long enough to be searched, then runs of many bytes.
+  std::string escapes(100, 'x');
+  for (int i = 0; i < 600; ++i) escapes += "\\[";
+  counts(2, escapes, 601, 2401);
+}
+
 TEST(FormatDescriptionLexed, ConditionalOperations) {
   Lexed<2> tokens = lex<2>(bytes_of("[ x]\\q"), kLiteral);
   EXPECT_FALSE(tokens.next_if_closing_bracket());
