@@ -1,6 +1,5 @@
 #include "src/rede.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -101,7 +100,8 @@ Result<Rede> Rede::parse(TokenCursor& cursor) {
       .hour = static_cast<std::uint8_t>(hour_24),
       .minute = minute.value,
       .second = static_cast<std::uint8_t>(whole),
-      .nanosecond = static_cast<std::uint32_t>(std::clamp(nanoseconds, 0.0, kMaxNanosecond)),
+      .nanosecond =
+          static_cast<std::uint32_t>(std::fmin(std::fmax(nanoseconds, 0.0), kMaxNanosecond)),
   };
 }
 

@@ -1,6 +1,5 @@
 #include "src/helpers/input.hpp"
 
-#include <algorithm>
 #include <charconv>
 #include <string>
 

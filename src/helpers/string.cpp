@@ -1,6 +1,5 @@
 #include "src/helpers/string.hpp"
 
-#include <algorithm>
 #include <optional>
 
 #include "src/internal_error.hpp"
@@ -24,7 +23,9 @@ std::uint8_t byte(std::string_view s, std::size_t i) {
   return i < s.size() ? static_cast<std::uint8_t>(s[i]) : 0;
 }
 
-std::string_view drop(std::string_view s, std::size_t n) { return s.substr(std::min(n, s.size())); }
+std::string_view drop(std::string_view s, std::size_t n) {
+  return s.substr(n < s.size() ? n : s.size());
+}
 
 // Unicode's White_Space property.
 bool is_white_space(char32_t c) {
