@@ -75,6 +75,20 @@ Read Lexer::read_unusual(Token& token) {
   return fail(*nesting_error_);
 }
 
+Read Lexer::unusual_bracket(Token& token) {
+  if (version_ == 1 && next_ + 1 < bytes_.size() && bytes_[next_ + 1] == '[') {
+    // An escaped bracket: two opening tokens that open nothing.
+    second_bracket_location_ = location(next_ + 1);
+    unusual_ = true;
+    token = {TokenKind::OpeningBracket, bytes_at(next_, 1)};
+    next_ += 2;
+    return Read::Value;
+  }
+  nesting_error_ = location(next_).error(kNestedTooDeeply);
+  unusual_ = true;
+  return fail(*nesting_error_);
+}
+
 Read Lexer::read(Token& token) {
   if (unusual_) return read_unusual(token);
   if (next_ == bytes_.size()) return Read::End;
@@ -83,18 +97,9 @@ Read Lexer::read(Token& token) {
   TokenKind kind = TokenKind::OpeningBracket;
   std::size_t n = 1;
   if (b == '[') {
-    if (version_ == 1 && next_ + 1 < bytes_.size() && bytes_[next_ + 1] == '[') {
-      // An escaped bracket: two opening tokens that open nothing.
-      second_bracket_location_ = location(next_ + 1);
-      unusual_ = true;
-      token = {TokenKind::OpeningBracket, bytes_at(next_, 1)};
-      next_ += 2;
-      return Read::Value;
-    }
-    if (depth_ == std::numeric_limits<std::uint8_t>::max()) {
-      nesting_error_ = location(next_).error(kNestedTooDeeply);
-      unusual_ = true;
-      return fail(*nesting_error_);
+    if ((version_ == 1 && next_ + 1 < bytes_.size() && bytes_[next_ + 1] == '[') ||
+        depth_ == std::numeric_limits<std::uint8_t>::max()) {
+      return unusual_bracket(token);
     }
     ++depth_;
   } else if (version_ == 2 && b == '\\') {
@@ -107,15 +112,25 @@ Read Lexer::read(Token& token) {
     // backslash (in version 1 the backslash then begins the next part).
     const bool whitespace = kByteClass[b] == ByteClass::Whitespace;
     const ByteClass same = whitespace ? ByteClass::Whitespace : ByteClass::Other;
-    while (next_ + n < bytes_.size() && kByteClass[bytes_[next_ + n]] == same) ++n;
+    const std::uint8_t* const first = bytes_.data() + next_;
+    const std::uint8_t* const end = bytes_.data() + bytes_.size();
+    const std::uint8_t* last = first + 1;
+    while (last != end && kByteClass[*last] == same) ++last;
+    n = static_cast<std::size_t>(last - first);
     kind = whitespace ? TokenKind::Whitespace : TokenKind::NotWhitespace;
   } else {
-    // A literal runs up to the next opening bracket or, in version 2, backslash; a `]` with no
-    // bracket open is literal text.
-    kind = TokenKind::Literal;
-    n = literal_end(bytes_, next_ + 1, next_bracket_, next_escape_) - next_;
+    return literal(token);
   }
   token = {kind, bytes_at(next_, n)};
+  next_ += n;
+  return Read::Value;
+}
+
+// A literal runs up to the next opening bracket or, in version 2, backslash; a `]` with no
+// bracket open is literal text.
+Read Lexer::literal(Token& token) {
+  const std::size_t n = literal_end(bytes_, next_ + 1, next_bracket_, next_escape_) - next_;
+  token = {TokenKind::Literal, bytes_at(next_, n)};
   next_ += n;
   return Read::Value;
 }

@@ -96,6 +96,10 @@ class Lexer {
     return {Bytes(bytes_.data() + from, n), {location(from), location(from + n - 1)}};
   }
   Read read_unusual(Token& token);
+  // Out of line, the less frequent tokens and those that search leave the others' way short.
+  /// A version 1 `[[`, or a bracket refused for nesting.
+  [[gnu::noinline]] Read unusual_bracket(Token& token);
+  [[gnu::noinline]] Read literal(Token& token);
   Read escape(Token& token);
   Read fail(Error error);
 
