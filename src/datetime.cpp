@@ -3,15 +3,6 @@
 #include "src/to_tokens.hpp"
 
 namespace morvel_macros {
-namespace {
-
-// The offset parser's answer when the input ends right after the time: no offset written.
-bool is_missing_sign(const Error& error) {
-  const auto* missing = error.get_if<MissingComponent>();
-  return missing != nullptr && missing->name == "sign";
-}
-
-}  // namespace
 
 Result<void> expect_end(const TokenCursor& cursor) {
   if (const TokenTree* leftover = cursor.peek()) {
@@ -27,13 +18,14 @@ Result<DateRede> DateRede::parse(TokenCursor& cursor) {
   auto rede = Rede::parse(cursor);
   if (!rede) return std::unexpected(rede.error());
 
+  // The offset is there when anything follows the rede. An offset cut short (`+`, `+1:`) is
+  // reported like any other malformed offset rather than dropped: what the user wrote is
+  // never silently ignored.
   std::optional<Offset> offset;
-  // An offset cut short (`+`, `+1:`) is reported like any other malformed offset rather than
-  // dropped: what the user wrote is never silently ignored.
-  if (auto parsed = Offset::parse(cursor)) {
+  if (cursor.peek() != nullptr) {
+    auto parsed = Offset::parse(cursor);
+    if (!parsed) return std::unexpected(parsed.error());
     offset = *parsed;
-  } else if (!is_missing_sign(parsed.error())) {
-    return std::unexpected(parsed.error());
   }
 
   if (auto end = expect_end(cursor); !end) return std::unexpected(end.error());
