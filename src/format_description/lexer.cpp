@@ -157,6 +157,7 @@ Read Lexer::escape(Token& token) {
 }  // namespace detail
 
 std::size_t top_level_items_at_most(int version, Bytes bytes) {
+  if (bytes.empty()) return 1;
   const std::uint8_t escape = version == 2 ? '\\' : '[';
   // Literal text up to the first such byte is passed at the speed of a search.
   detail::NextByte next_bracket('[');
