@@ -6,7 +6,7 @@
 //! the core's headers cost more to compile than most of its sources: as many units as cargo
 //! gives jobs (at least two, at most `MAX_UNITS`), each in its own compiler process. The
 //! literal macros' path is optimised at -O1; the description compiler, a third of the compile
-//! time, at -Og. `CXX` picks the compiler (default `c++`), `CXXFLAGS` adds flags, `AR` picks
+//! time, and the code only errors reach, at -Og. `CXX` picks the compiler (default `c++`), `CXXFLAGS` adds flags, `AR` picks
 //! the archiver (default `ar`).
 //! With GCC's `libstdc++.a` at hand the C++ runtime is linked in statically, which spares the
 //! compiler loading `libstdc++.so` into its process for the macros.
@@ -29,11 +29,18 @@ const LEXER_ONLY: [&str; 4] = [
     "src/proc_macro/source_lexer.cpp",
     "src/proc_macro/unicode_ident.cpp",
 ];
-// The description compiler's sources: compiled at -Og, which takes a fifth off their compile
-// time for about 4 % more instructions in a `format_description!` expansion. The
-// literal macros, of which a crate has many more, keep -O1.
-const DESCRIPTION_COMPILER: [&str; 2] =
-    ["src/format_description", "src/format_description_macro.cpp"];
+// The sources compiled at -Og. The description compiler's: -Og takes a fifth off their
+// compile time for about 4 % more instructions in a `format_description!` expansion, while the
+// literal macros, of which a crate has many more, keep -O1. And the code that only an error
+// reaches, which a valid literal never runs: the error itself, and the printer that quotes
+// tokens in its messages. With them on this side, the two files of a two-core build take
+// 2.7-3.1 s each instead of 2.4-2.8 and 3.3-3.5.
+const AT_OG: [&str; 4] = [
+    "src/format_description",
+    "src/format_description_macro.cpp",
+    "src/error.cpp",
+    "src/proc_macro/printer.cpp",
+];
 const MAX_UNITS: usize = 16;
 // What a byte of a source weighs against a byte of a header in a unity file's cost: a header
 // is mostly declarations, parsed once, while a source's functions are compiled and optimised.
@@ -82,29 +89,29 @@ fn main() {
         collect_sources(&root, Path::new(dir), &mut paths);
     }
     let mut headers = Vec::new();
-    let mut descriptions = Vec::new();
-    let mut literals = Vec::new();
+    let mut light = Vec::new();
+    let mut hot = Vec::new();
     for (path, size) in paths {
         let mut source = Source { path, cost: SOURCE_WEIGHT * size, headers: Vec::new() };
         include_closure(&root, &source.path, &mut headers, &mut source.headers);
         for &header in &source.headers {
             source.cost += headers[header].size;
         }
-        if DESCRIPTION_COMPILER.iter().any(|part| source.path.starts_with(part)) {
-            descriptions.push(source);
+        if AT_OG.iter().any(|part| source.path.starts_with(part)) {
+            light.push(source);
         } else {
-            literals.push(source);
+            hot.push(source);
         }
     }
 
     let jobs = env::var("NUM_JOBS").ok().and_then(|jobs| jobs.parse().ok()).unwrap_or(1);
     let count = usize::clamp(jobs, 2, MAX_UNITS);
-    let description_cost = total_cost(&descriptions);
-    let total = (description_cost + total_cost(&literals)).max(1);
-    let description_units = ((count as u64 * description_cost + total / 2) / total)
-        .clamp(1, count as u64 - 1) as usize;
-    let mut units = split(descriptions, &headers, description_units, "-Og");
-    units.append(&mut split(literals, &headers, count - description_units, "-O1"));
+    let light_cost = total_cost(&light);
+    let total = (light_cost + total_cost(&hot)).max(1);
+    let light_units =
+        ((count as u64 * light_cost + total / 2) / total).clamp(1, count as u64 - 1) as usize;
+    let mut units = split(light, &headers, light_units, "-Og");
+    units.append(&mut split(hot, &headers, count - light_units, "-O1"));
 
     let flags = extra_flags();
     let mut compiles: Vec<(PathBuf, Child)> = Vec::new();
