@@ -36,11 +36,11 @@ class TokenText {
   explicit TokenText(std::string_view text)
       : data_{}, size_(0), storage_(Storage::Inline), ascii_(true) {
     if (text.size() <= kInlineCapacity) {
-      // Copied in line, for a few bytes cheaper than a call of memcpy, into a zeroed buffer
-      // whose three words then show at once whether any byte has its high bit set.
+      // Copied into a zeroed buffer whose three words then show at once whether any byte has
+      // its high bit set.
       size_ = static_cast<std::uint32_t>(text.size());
       std::memset(data_.in_place, 0, kInlineCapacity);
-      for (std::size_t i = 0; i < text.size(); ++i) data_.in_place[i] = text[i];
+      copy_short(data_.in_place, text.data(), text.size());
       std::uint64_t words[kInlineCapacity / 8];
       std::memcpy(words, data_.in_place, kInlineCapacity);
       ascii_ = ((words[0] | words[1] | words[2]) & 0x8080808080808080u) == 0;
@@ -76,6 +76,24 @@ class TokenText {
   TokenText(const char* static_text, std::uint32_t size) noexcept
       : data_{.external = static_text}, size_(size), storage_(Storage::Static), ascii_(true) {}
 
+  // Copies `n` bytes, at most `kInlineCapacity`, as a few fixed-size moves that overlap where
+  // `n` is not their sum: a handful of instructions where a byte loop or a call of memcpy
+  // takes several times as many for the few bytes most tokens have.
+  static void copy_short(char* to, const char* from, std::size_t n) noexcept {
+    static_assert(kInlineCapacity <= 24, "three eight-byte moves cover the buffer");
+    if (n >= 8) {
+      std::memcpy(to, from, 8);
+      if (n > 16) std::memcpy(to + 8, from + 8, 8);
+      std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
+  }
   void copy_to_heap(std::string_view text);
   void release() noexcept {
     if (storage_ == Storage::Heap) delete[] data_.external;

@@ -30,6 +30,25 @@ TEST(TokenText, CopiesKeepTheirOwnBytes) {
   }
 }
 
+// Every length a text can have in place, each byte different, so that a byte copied from or
+// to the wrong place shows; and a high bit at each place, which the ASCII check must see.
+TEST(TokenText, EveryShortLengthIsCopiedExactly) {
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+  for (std::size_t n = 0; n <= 25; ++n) {
+    const std::string original = letters.substr(0, n);
+    const TokenText text(original);
+    EXPECT_EQ(text.view(), original);
+    EXPECT_TRUE(text.is_ascii()) << n;
+    for (std::size_t at = 0; at < n; ++at) {
+      std::string marked = original;
+      marked[at] = '\x80';
+      const TokenText high(marked);
+      EXPECT_EQ(high.view(), marked);
+      EXPECT_FALSE(high.is_ascii()) << n << " " << at;
+    }
+  }
+}
+
 TEST(TokenText, MovesLeaveTheSourceEmpty) {
   for (const std::string& original : sample_texts()) {
     TokenText text(original);
