@@ -1,6 +1,7 @@
 #include "src/rede.hpp"
 
-#include <cmath>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "morvel_core/src/convert.hpp"
@@ -83,7 +84,7 @@ Result<Rede> Rede::parse(TokenCursor& cursor) {
   if (second) {
     const Span span = second->number.span;
     // Only a literal made by another macro can carry its own minus sign (`-5`, `_-0.5`).
-    if (std::signbit(seconds)) {
+    if (std::bit_cast<std::uint64_t>(seconds) >> 63 != 0) {  // the sign bit, set for -0 too
       return std::unexpected(InvalidComponent{"second", second->text, span, span});
     }
     if (seconds >= Second::per_t<double>()) {
@@ -92,16 +93,19 @@ Result<Rede> Rede::parse(TokenCursor& cursor) {
   }
 
   // seconds lies in [0, 60): its whole part fits, and its fraction gives at most 1e9
-  // nanoseconds after rounding, which is kept one below a whole second.
-  const double whole = std::trunc(seconds);
-  const double nanoseconds = std::round((seconds - whole) * Nanosecond::per_t<double>());
-  constexpr double kMaxNanosecond = Nanosecond::per_t<double>() - 1;
+  // nanoseconds after rounding half away from zero, which is kept one below a whole second.
+  // Truncated by casts, which for these ranges are exact, rather than by <cmath>, whose
+  // special functions cost more compile time than the rest of this file.
+  const auto whole = static_cast<std::uint8_t>(seconds);
+  const double scaled = (seconds - whole) * Nanosecond::per_t<double>();  // [0, 1e9]
+  const auto truncated = static_cast<std::uint32_t>(scaled);
+  const std::uint32_t rounded = truncated + (scaled - truncated >= 0.5 ? 1 : 0);
+  constexpr auto kMaxNanosecond = Nanosecond::per_t<std::uint32_t>() - 1;
   return Rede{
       .hour = static_cast<std::uint8_t>(hour_24),
       .minute = minute.value,
-      .second = static_cast<std::uint8_t>(whole),
-      .nanosecond =
-          static_cast<std::uint32_t>(std::fmin(std::fmax(nanoseconds, 0.0), kMaxNanosecond)),
+      .second = whole,
+      .nanosecond = rounded < kMaxNanosecond ? rounded : kMaxNanosecond,
   };
 }
 

@@ -1,7 +1,6 @@
 #include "src/helpers/decimal.hpp"
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -123,8 +122,9 @@ template std::optional<std::int8_t> parse_decimal(std::string_view);
 template std::optional<double> parse_decimal(std::string_view);
 
 std::string format_shortest(double value) {
-  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  if (std::isnan(value)) return "NaN";
+  if (value != value) return "NaN";  // the one value unequal to itself
+  if (value > std::numeric_limits<double>::max()) return "inf";
+  if (value < std::numeric_limits<double>::lowest()) return "-inf";
   // The shortest round-tripping digits come from to_chars in scientific form
   // (`d.ddde±x`); they are then laid out without the exponent.
   char buffer[64];

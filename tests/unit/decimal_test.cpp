@@ -75,6 +75,9 @@ TEST(FormatShortest, PlainDecimalWithoutExponent) {
   EXPECT_EQ(format_shortest(1e21), "1000000000000000000000");
   EXPECT_EQ(format_shortest(1.5e-7), "0.00000015");
   EXPECT_EQ(format_shortest(std::numeric_limits<double>::infinity()), "inf");
+  EXPECT_EQ(format_shortest(-std::numeric_limits<double>::infinity()), "-inf");
+  EXPECT_EQ(format_shortest(std::numeric_limits<double>::quiet_NaN()), "NaN");
+  EXPECT_EQ(format_shortest(std::numeric_limits<double>::max()).size(), 309u);
 }
 
 }  // namespace

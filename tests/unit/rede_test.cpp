@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <string>
+
 #include "tests/unit/support/cases.hpp"
 
 namespace morvel_macros::testing {
@@ -93,6 +97,28 @@ TEST(RedeLiteral, ErrorPrecedence) {
   fail("24:x", "unexpected token: x", "x");
   fail("0:60:x", "unexpected token: x", "x");
   fail("0:00:60 x", "invalid component: second was 60", "60");
+}
+
+// The nanosecond against <cmath>'s rounding of the same double, for seconds with fractions
+// of one to twelve digits, halves among them.
+TEST(RedeLiteral, FractionRoundsAsStdRound) {
+  std::uint64_t state = 12345;
+  for (int i = 0; i < 3000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    const int digits = 1 + static_cast<int>((state >> 33) % 12);
+    std::string fraction;
+    for (int d = 0; d < digits; ++d) {
+      fraction += static_cast<char>('0' + (state >> (4 + 2 * d)) % 10);
+    }
+    if (i % 3 == 0) fraction.back() = '5';
+    const std::string second = std::to_string((state >> 40) % 60) + "." + fraction;
+    const double seconds = std::stod(second);
+    const double whole = std::trunc(seconds);
+    const double nanoseconds = std::fmin(std::round((seconds - whole) * 1e9), 999'999'999.0);
+    SCOPED_TRACE(second);
+    ok("0:00:" + second, "0, 0, " + std::to_string(static_cast<int>(whole)) + ", " +
+                             std::to_string(static_cast<std::uint32_t>(nanoseconds)) + ",");
+  }
 }
 
 // A literal made by another macro may carry a minus sign; a negative second is rejected, as
