@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <iterator>
 #include <new>
 #include <optional>
 #include <utility>
@@ -60,18 +59,23 @@ class TokenCursor {
 
   /// Gives up the trees not yet taken, in order.
   proc_macro::TokenStream into_stream() && {
-    return proc_macro::TokenStream(std::vector<proc_macro::TokenTree>(
-        std::make_move_iterator(next_), std::make_move_iterator(end_)));
+    std::vector<proc_macro::TokenTree> rest;
+    rest.reserve(static_cast<std::size_t>(end_ - next_));
+    for (proc_macro::TokenTree* tree = next_; tree != end_; ++tree) {
+      rest.push_back(std::move(*tree));
+    }
+    return proc_macro::TokenStream(std::move(rest));
   }
 
  private:
   // Once the trees in place are full, every tree goes to the heap, those in place first. Out
-  // of line: a literal never gets here.
+  // of line: a literal never gets here. Trees are moved one by one, into room made first,
+  // rather than by a range insert, whose generality costs every file that fills a cursor
+  // more compile time than the rest of the cursor.
   [[gnu::noinline]] void push_to_heap(proc_macro::TokenTree tree) {
     if (heap_.empty()) {
       heap_.reserve(2 * kInPlace);
-      heap_.insert(heap_.end(), std::make_move_iterator(in_place()),
-                   std::make_move_iterator(in_place() + in_place_count_));
+      for (std::size_t i = 0; i < in_place_count_; ++i) heap_.push_back(std::move(in_place()[i]));
     }
     heap_.push_back(std::move(tree));
     next_ = heap_.data();
