@@ -6,8 +6,8 @@
 //! the core's headers cost more to compile than most of its sources: as many units as cargo
 //! gives jobs (at least two, at most `MAX_UNITS`), each in its own compiler process. The
 //! literal macros' path is optimised at -O1; the description compiler, a third of the compile
-//! time, and the code only errors reach, at -Og. `CXX` picks the compiler (default `c++`), `CXXFLAGS` adds flags, `AR` picks
-//! the archiver (default `ar`).
+//! time, and the code only errors reach, at -Og. `CXX` picks the compiler (default `c++`),
+//! `CXXFLAGS` adds flags, `AR` picks the archiver (default `ar`).
 //! With GCC's `libstdc++.a` at hand the C++ runtime is linked in statically, which spares the
 //! compiler loading `libstdc++.so` into its process for the macros.
 //!
@@ -224,9 +224,9 @@ fn total_cost(sources: &[Source]) -> u64 {
 // Shares `sources` out among `count` unity files compiled at `level`. A unity file costs
 // mostly the headers it parses, each once however many of its sources include them, so its
 // cost is estimated as the weighed bytes of its sources and the bytes of the distinct project
-// headers they include. The sources go costliest first, each to the file it would make the least costly,
-// which is usually one that already has its headers. Against shares of source bytes alone
-// this takes a fifth off the slowest file on all cores, and a tenth on two.
+// headers they include. The sources go costliest first, each to the file it would make the
+// least costly, which is usually one that already has its headers. Against shares of source
+// bytes alone this takes a fifth off the slowest file on all cores, and a tenth on two.
 fn split(sources: Vec<Source>, headers: &[Header], count: usize, level: &'static str) -> Vec<Unit> {
     // Costliest first; equal costs in path order, as they come.
     let mut ordered: Vec<Source> = Vec::with_capacity(sources.len());
@@ -236,7 +236,12 @@ fn split(sources: Vec<Source>, headers: &[Header], count: usize, level: &'static
     }
     let mut units = Vec::with_capacity(count);
     for _ in 0..count {
-        units.push(Unit { level, members: Vec::new(), parsed: vec![false; headers.len()], cost: 0 });
+        units.push(Unit {
+            level,
+            members: Vec::new(),
+            parsed: vec![false; headers.len()],
+            cost: 0,
+        });
     }
     for source in ordered {
         let mut best = 0;
