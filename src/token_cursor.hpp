@@ -87,7 +87,8 @@ class TokenCursor {
   }
 
   // Trees in place are made and destroyed here; those on the heap belong to the vector.
-  alignas(proc_macro::TokenTree) std::byte in_place_bytes_[kInPlace * sizeof(proc_macro::TokenTree)];
+  alignas(proc_macro::TokenTree) std::byte
+      in_place_bytes_[kInPlace * sizeof(proc_macro::TokenTree)];
   std::size_t in_place_count_ = 0;
   std::vector<proc_macro::TokenTree> heap_;
   // Pointers rather than an index: the end test then needs no division by the tree's size.

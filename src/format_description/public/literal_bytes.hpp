@@ -40,7 +40,8 @@ class LiteralBytes {
   }
 
   const std::uint8_t* begin() const {
-    return in_place() ? reinterpret_cast<const std::uint8_t*>(&word_) + 1 : heap() + sizeof(std::size_t);
+    return in_place() ? reinterpret_cast<const std::uint8_t*>(&word_) + 1
+                      : heap() + sizeof(std::size_t);
   }
   const std::uint8_t* end() const { return begin() + size(); }
   std::size_t size() const;
