@@ -155,33 +155,34 @@ TEST(FormatDescriptionLexer, EveryLocationCarriesTheLiteralSpan) {
   EXPECT_EQ(lexer.next()->error().proc_span, kLiteral);
 }
 
-// The conditional operations take only a token of their kind and leave errors in place.
-// The exact count of top-level items, and the bound worked out from the bytes that may begin
-// an item other than a literal, which never falls below it.
+// The exact count of top-level items, and the cheap bound on it, which must never fall below
+// it: the item list is reserved from the bound.
 TEST(FormatDescriptionLexer, TopLevelItemCounts) {
-  const auto counts = [](int version, std::string_view description, std::size_t count,
-                         std::size_t at_most) {
+  const auto counts = [](int version, std::string_view description, std::size_t count) {
     SCOPED_TRACE("version " + std::to_string(version) + ": " + std::string(description));
     EXPECT_EQ(count_top_level_items(version, bytes_of(description)), count);
-    EXPECT_EQ(top_level_items_at_most(version, bytes_of(description)), at_most);
+    EXPECT_GE(top_level_items_at_most(version, bytes_of(description)), count);
   };
-  counts(2, "", 0, 1);
-  counts(2, "a]b", 1, 1);
-  counts(2, "[year]-[month]", 3, 5);
-  counts(2, "[year][month]", 2, 5);
+  counts(2, "", 0);
+  counts(2, "a]b", 1);
+  counts(2, "[year]-[month]", 3);
+  counts(2, "[year][month]", 2);
+  counts(2, "-[year]", 2);
   // `a`, `[`, `b`, `\`, `c`: each escape is an item of its own.
-  counts(2, "a\\[b\\\\c", 5, 9);
-  counts(1, "a\\[b\\\\c", 2, 3);
+  counts(2, "a\\[b\\\\c", 5);
+  counts(1, "a\\[b\\\\c", 2);
   // Version 1: `[[` is one item of two brackets.
-  counts(1, "a[[b", 3, 5);
+  counts(1, "a[[b", 3);
+  counts(1, "[[[[[[", 3);
   // Brackets inside a component count for the bound only.
-  counts(1, "x]y[optional [a[b]]]z", 3, 7);
+  counts(1, "x]y[optional [a[b]]]z", 3);
   // Text before the first escape, long enough to be searched, then runs of many bytes.
   std::string escapes(100, 'x');
   for (int i = 0; i < 600; ++i) escapes += "\\[";
-  counts(2, escapes, 601, 2401);
+  counts(2, escapes, 601);
 }
 
+// The conditional operations take only a token of their kind and leave errors in place.
 TEST(FormatDescriptionLexed, ConditionalOperations) {
   Lexed<2> tokens = lex<2>(bytes_of("[ x]\\q"), kLiteral);
   EXPECT_FALSE(tokens.next_if_closing_bracket());
