@@ -24,7 +24,7 @@ void push_field_zero(TokenStream& out, std::string_view variant, Fill&& fill) {
 }
 
 // `&[a, b, ]`: every element followed by a comma.
-void push_slice(TokenStream& out, const OwnedFormatItem::Items& items) {
+void push_slice(TokenStream& out, OwnedFormatItem::Items items) {
   push_punct(out, '&');
   push_group(out, Delimiter::Bracket, [&](TokenStream& elements) {
     if (items.get() == nullptr) return;
@@ -47,7 +47,7 @@ void append_to(OwnedFormatItem item, TokenStream& out) {
                     [&](TokenStream& body) { append_to(std::move(*component), body); });
   } else if (auto* compound = std::get_if<OwnedFormatItem::Compound>(&item.value)) {
     push_field_zero(out, "Compound",
-                    [&](TokenStream& body) { push_slice(body, compound->items); });
+                    [&](TokenStream& body) { push_slice(body, std::move(compound->items)); });
   } else if (auto* optional = std::get_if<OwnedFormatItem::Optional>(&item.value)) {
     push_field_zero(out, "Optional", [&](TokenStream& body) {
       push_punct(body, '&');
@@ -56,7 +56,7 @@ void append_to(OwnedFormatItem item, TokenStream& out) {
   } else {
     auto& first = std::get<OwnedFormatItem::First>(item.value);
     push_field_zero(out, "First",
-                    [&](TokenStream& body) { push_slice(body, first.items); });
+                    [&](TokenStream& body) { push_slice(body, std::move(first.items)); });
   }
 }
 
