@@ -4,13 +4,6 @@
 
 namespace morvel_macros {
 
-Result<void> expect_end(const TokenCursor& cursor) {
-  if (const TokenTree* leftover = cursor.peek()) {
-    return std::unexpected(UnexpectedToken{*leftover});
-  }
-  return {};
-}
-
 // datetime := date rede [ offset ]
 Result<DateRede> DateRede::parse(TokenCursor& cursor) {
   auto date = Date::parse(cursor);
