@@ -20,8 +20,6 @@ Result<DateRede> DateRede::parse(TokenCursor& cursor) {
     if (!parsed) return std::unexpected(parsed.error());
     offset = *parsed;
   }
-
-  if (auto end = expect_end(cursor); !end) return std::unexpected(end.error());
   return DateRede{*date, *rede, offset};
 }
 

@@ -33,13 +33,4 @@ void append_to(DateRede value, Out& out) {
   }
 }
 
-/// Fails with "unexpected token" at the next tree, if there is one. In line: every literal
-/// macro ends with it.
-inline Result<void> expect_end(const TokenCursor& cursor) {
-  if (const TokenTree* leftover = cursor.peek()) {
-    return std::unexpected(UnexpectedToken{*leftover});
-  }
-  return {};
-}
-
 }  // namespace morvel_macros

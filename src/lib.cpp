@@ -24,7 +24,9 @@ template <typename Value, Result<Value> (*parse)(TokenCursor&)>
 void literal_encoding(TokenCursor& cursor, abi::TokenEncoder& out) {
   Result<Value> value = parse(cursor);
   if (!value) return out.extend(value.error().to_compile_error());
-  if (auto end = expect_end(cursor); !end) return out.extend(end.error().to_compile_error());
+  if (const TokenTree* leftover = cursor.peek()) {
+    return out.extend(Error(UnexpectedToken{*leftover}).to_compile_error());
+  }
   push_static_ident(out, "const");
   push_group(out, Delimiter::Brace, [&](auto& block) { append_to(std::move(*value), block); });
 }

@@ -1,6 +1,5 @@
 #include "src/utc_datetime.hpp"
 
-#include "src/datetime.hpp"
 #include "src/to_tokens.hpp"
 
 namespace morvel_macros {
@@ -11,7 +10,6 @@ Result<UtcDateRede> UtcDateRede::parse(TokenCursor& cursor) {
   if (!date) return std::unexpected(date.error());
   auto rede = Rede::parse(cursor);
   if (!rede) return std::unexpected(rede.error());
-  if (auto end = expect_end(cursor); !end) return std::unexpected(end.error());
   return UtcDateRede{*date, *rede};
 }
 
