@@ -329,7 +329,7 @@ fn extra_flags() -> Vec<String> {
 // the core compiles in about a fifth less time, which every cold build of every user pays.
 fn compile(compiler: &str, root: &Path, unit: &Path, level: &str, flags: &[String]) -> Child {
     let spawned = Command::new(compiler)
-        .args(["-std=c++23", level, "-fPIC", "-fvisibility=hidden", "-c", "-I"])
+        .args(["-std=c++20", level, "-fPIC", "-fvisibility=hidden", "-c", "-I"])
         .arg(root)
         .args(flags)
         .arg(unit)

@@ -19,22 +19,22 @@ Error out_of_range(std::string_view name, std::int64_t value, Span start, Span e
 // The week form, after `W`: week "-" weekday.
 Result<YearOrdinal> parse_week_date(std::int32_t year, Span w_span, TokenCursor& cursor) {
   auto week = consume_number<std::uint8_t>("week", cursor);
-  if (!week) return std::unexpected(week.error());
-  if (auto dash = consume_punct('-', cursor); !dash) return std::unexpected(dash.error());
+  if (!week) return Unexpected(week.error());
+  if (auto dash = consume_punct('-', cursor); !dash) return Unexpected(dash.error());
   auto weekday = consume_number<std::uint8_t>("day", cursor);
-  if (!weekday) return std::unexpected(weekday.error());
+  if (!weekday) return Unexpected(weekday.error());
 
   if (week->value == 0 || week->value > morvel_core::weeks_in_year(year)) {
-    return std::unexpected(out_of_range("week", week->value, w_span, week->span));
+    return Unexpected(out_of_range("week", week->value, w_span, week->span));
   }
   if (weekday->value == 0 || weekday->value > 7) {
-    return std::unexpected(out_of_range("day", weekday->value, weekday->span, weekday->span));
+    return Unexpected(out_of_range("day", weekday->value, weekday->span, weekday->span));
   }
   const YearOrdinal date = ywd_to_yo(year, week->value, weekday->value);
   // The last days of week 52 of 9999 fall in January 10000, outside the range the generated
   // constructor may be given; the weekday is what carries them over.
   if (date.year > kMaxYear || date.year < -kMaxYear) {
-    return std::unexpected(out_of_range("day", weekday->value, weekday->span, weekday->span));
+    return Unexpected(out_of_range("day", weekday->value, weekday->span, weekday->span));
   }
   return date;
 }
@@ -43,21 +43,21 @@ Result<YearOrdinal> parse_week_date(std::int32_t year, Span w_span, TokenCursor&
 Result<YearOrdinal> parse_calendar_date(std::int32_t year, SpannedNumber<std::uint16_t> month,
                                         TokenCursor& cursor) {
   auto day = consume_number<std::uint8_t>("day", cursor);
-  if (!day) return std::unexpected(day.error());
+  if (!day) return Unexpected(day.error());
 
   if (month.value == 0 || month.value > 12) {
-    return std::unexpected(out_of_range("month", month.value, month.span, month.span));
+    return Unexpected(out_of_range("month", month.value, month.span, month.span));
   }
   const auto month_number = static_cast<std::uint8_t>(month.value);
   if (day->value == 0 || day->value > days_in_year_month(year, month_number)) {
-    return std::unexpected(out_of_range("day", day->value, day->span, day->span));
+    return Unexpected(out_of_range("day", day->value, day->span, day->span));
   }
   return ymd_to_yo(year, month_number, day->value);
 }
 
 Result<YearOrdinal> check_ordinal_date(std::int32_t year, SpannedNumber<std::uint16_t> ordinal) {
   if (ordinal.value == 0 || ordinal.value > morvel_core::days_in_year(year)) {
-    return std::unexpected(out_of_range("ordinal", ordinal.value, ordinal.span, ordinal.span));
+    return Unexpected(out_of_range("ordinal", ordinal.value, ordinal.span, ordinal.span));
   }
   return YearOrdinal{year, ordinal.value};
 }
@@ -76,16 +76,16 @@ Result<Date> Date::parse(TokenCursor& cursor) {
   }
 
   auto year = consume_number<std::int32_t>("year", cursor);
-  if (!year) return std::unexpected(year.error());
+  if (!year) return Unexpected(year.error());
   // Widened: a literal made by another macro may already be negative, down to INT32_MIN.
   const std::int64_t signed_year = sign * year->value;
   if (signed_year > kMaxYear || signed_year < -kMaxYear) {
-    return std::unexpected(
+    return Unexpected(
         out_of_range("year", signed_year, sign_span.value_or(year->span), year->span));
   }
   const auto valid_year = static_cast<std::int32_t>(signed_year);
 
-  if (auto dash = consume_punct('-', cursor); !dash) return std::unexpected(dash.error());
+  if (auto dash = consume_punct('-', cursor); !dash) return Unexpected(dash.error());
 
   // The form is chosen by tokens, never by digit counts: `W` selects the week form, and a
   // number followed by "-" is a month, otherwise an ordinal (`2020-12` is 12 January).
@@ -94,11 +94,11 @@ Result<Date> Date::parse(TokenCursor& cursor) {
       return parse_week_date(valid_year, *w, cursor);
     }
     auto number = consume_number<std::uint16_t>("month or ordinal", cursor);
-    if (!number) return std::unexpected(number.error());
+    if (!number) return Unexpected(number.error());
     if (eat_punct('-', cursor)) return parse_calendar_date(valid_year, *number, cursor);
     return check_ordinal_date(valid_year, *number);
   }();
-  if (!date) return std::unexpected(date.error());
+  if (!date) return Unexpected(date.error());
   return Date{date->year, date->ordinal};
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "src/proc_macro/boxed.hpp"
+#include "src/proc_macro/expected.hpp"
 #include "src/proc_macro/token_stream.hpp"
 
 namespace morvel_macros {
@@ -95,7 +95,7 @@ class Error {
 
 /// What every parser and helper returns: the value or the first error.
 template <typename T>
-using Result = std::expected<T, Error>;
+using Result = Expected<T, Error>;
 
 /// Sets the span of a tree (for a group, of its delimiters) and returns the tree.
 TokenTree with_span(TokenTree tree, Span span);

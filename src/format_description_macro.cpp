@@ -53,31 +53,31 @@ Error message_at(std::string_view text, const TokenTree* tree) {
 // version-argument := [ "version" "=" ( "1" | "2" ) "," ]
 Result<std::optional<std::uint8_t>> parse_format_description_version(TokenCursor& cursor) {
   const TokenTree* first = cursor.peek();
-  if (first == nullptr) return std::unexpected(ExpectedString{});
+  if (first == nullptr) return Unexpected(ExpectedString{});
   const proc_macro::Ident* keyword = first->ident();
   if (keyword == nullptr || keyword->text() != "version") return std::optional<std::uint8_t>();
   cursor.next();
 
   const TokenTree* equals = cursor.peek();
   const proc_macro::Punct* punct = equals != nullptr ? equals->punct() : nullptr;
-  if (punct == nullptr || *punct != '=') return std::unexpected(message_at("expected `=`", equals));
+  if (punct == nullptr || *punct != '=') return Unexpected(message_at("expected `=`", equals));
   cursor.next();
 
   const std::optional<TokenTree> value = cursor.next();
   const TokenTree* value_tree = value ? &*value : nullptr;
   const proc_macro::Literal* literal = value ? value->literal() : nullptr;
-  if (literal == nullptr) return std::unexpected(message_at("expected 1 or 2", value_tree));
+  if (literal == nullptr) return Unexpected(message_at("expected 1 or 2", value_tree));
   std::uint8_t version;
   if (literal->text() == "1") {
     version = 1;
   } else if (literal->text() == "2") {
     version = 2;
   } else {
-    return std::unexpected(message_at("invalid format description version", value_tree));
+    return Unexpected(message_at("invalid format description version", value_tree));
   }
 
   if (Result<Span> comma = consume_punct(',', cursor); !comma) {
-    return std::unexpected(comma.error());
+    return Unexpected(comma.error());
   }
   return version;
 }

@@ -29,7 +29,7 @@ Result<Component> consume_component(std::string_view name, TokenCursor& cursor) 
   const bool negative = next != nullptr && next->literal() != nullptr &&
                         next->literal()->text().find('-') != std::string::npos;
   auto number = consume_number<std::int8_t>(name, cursor);
-  if (!number) return std::unexpected(number.error());
+  if (!number) return Unexpected(number.error());
   return Component{name, *number, negative};
 }
 
@@ -56,29 +56,29 @@ Result<Offset> Offset::parse(TokenCursor& cursor) {
     sign = -1;
   } else {
     std::optional<TokenTree> tree = cursor.next();
-    if (!tree) return std::unexpected(MissingComponent{"sign", std::nullopt, std::nullopt});
-    return std::unexpected(UnexpectedToken{std::move(*tree)});
+    if (!tree) return Unexpected(MissingComponent{"sign", std::nullopt, std::nullopt});
+    return Unexpected(UnexpectedToken{std::move(*tree)});
   }
 
   auto hours = consume_component("hour", cursor);
-  if (!hours) return std::unexpected(hours.error());
+  if (!hours) return Unexpected(hours.error());
   Component minutes{"minute"};
   Component seconds{"second"};
   if (eat_punct(':', cursor)) {
     auto read_minutes = consume_component("minute", cursor);
-    if (!read_minutes) return std::unexpected(read_minutes.error());
+    if (!read_minutes) return Unexpected(read_minutes.error());
     minutes = *read_minutes;
     if (eat_punct(':', cursor)) {
       auto read_seconds = consume_component("second", cursor);
-      if (!read_seconds) return std::unexpected(read_seconds.error());
+      if (!read_seconds) return Unexpected(read_seconds.error());
       seconds = *read_seconds;
     }
   }
 
   // Every component lies in [0, limit) after these, so applying the sign cannot overflow.
-  if (auto error = check(*hours, kMaxHours + 1)) return std::unexpected(std::move(*error));
-  if (auto error = check(minutes, Minute::per_t<int>())) return std::unexpected(std::move(*error));
-  if (auto error = check(seconds, Second::per_t<int>())) return std::unexpected(std::move(*error));
+  if (auto error = check(*hours, kMaxHours + 1)) return Unexpected(std::move(*error));
+  if (auto error = check(minutes, Minute::per_t<int>())) return Unexpected(std::move(*error));
+  if (auto error = check(seconds, Second::per_t<int>())) return Unexpected(std::move(*error));
 
   return Offset{
       static_cast<std::int8_t>(sign * hours->number.value),

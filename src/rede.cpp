@@ -27,7 +27,7 @@ Result<SecondComponent> consume_second(TokenCursor& cursor) {
   const TokenTree* next = cursor.peek();
   std::string text(next != nullptr && next->literal() != nullptr ? next->literal()->text() : "");
   auto second = consume_number<double>("second", cursor);
-  if (!second) return std::unexpected(second.error());
+  if (!second) return Unexpected(second.error());
   return SecondComponent{*second, std::move(text)};
 }
 
@@ -49,19 +49,19 @@ std::optional<SpannedPeriod> consume_period(TokenCursor& cursor) {
 // rede := hour period | hour ":" minute [ ":" second ] [ period ]
 Result<Rede> Rede::parse(TokenCursor& cursor) {
   auto hour = consume_number<std::uint8_t>("hour", cursor);
-  if (!hour) return std::unexpected(hour.error());
+  if (!hour) return Unexpected(hour.error());
 
   SpannedNumber<std::uint8_t> minute{Span::mixed_site(), 0};
   std::optional<SecondComponent> second;
   std::optional<SpannedPeriod> period = consume_period(cursor);
   if (!period) {
-    if (auto colon = consume_punct(':', cursor); !colon) return std::unexpected(colon.error());
+    if (auto colon = consume_punct(':', cursor); !colon) return Unexpected(colon.error());
     auto read_minute = consume_number<std::uint8_t>("minute", cursor);
-    if (!read_minute) return std::unexpected(read_minute.error());
+    if (!read_minute) return Unexpected(read_minute.error());
     minute = *read_minute;
     if (eat_punct(':', cursor)) {
       auto read_second = consume_second(cursor);
-      if (!read_second) return std::unexpected(read_second.error());
+      if (!read_second) return Unexpected(read_second.error());
       second = std::move(*read_second);
     }
     period = consume_period(cursor);
@@ -69,15 +69,15 @@ Result<Rede> Rede::parse(TokenCursor& cursor) {
 
   // Every token has been read; now the checks, in order.
   if (hour->value == 0 && period) {
-    return std::unexpected(InvalidComponent{"hour", "0", hour->span, period->span});
+    return Unexpected(InvalidComponent{"hour", "0", hour->span, period->span});
   }
   const int hour_24 = to_24_hour(hour->value, period);
   if (hour_24 >= Hour::per_t<int>()) {
-    return std::unexpected(InvalidComponent{"hour", std::to_string(hour_24), hour->span,
-                                            period ? period->span : hour->span});
+    return Unexpected(InvalidComponent{"hour", std::to_string(hour_24), hour->span,
+                                       period ? period->span : hour->span});
   }
   if (minute.value >= Minute::per_t<std::uint8_t>()) {
-    return std::unexpected(
+    return Unexpected(
         InvalidComponent{"minute", std::to_string(minute.value), minute.span, minute.span});
   }
   const double seconds = second ? second->number.value : 0.0;
@@ -85,10 +85,10 @@ Result<Rede> Rede::parse(TokenCursor& cursor) {
     const Span span = second->number.span;
     // Only a literal made by another macro can carry its own minus sign (`-5`, `_-0.5`).
     if (std::bit_cast<std::uint64_t>(seconds) >> 63 != 0) {  // the sign bit, set for -0 too
-      return std::unexpected(InvalidComponent{"second", second->text, span, span});
+      return Unexpected(InvalidComponent{"second", second->text, span, span});
     }
     if (seconds >= Second::per_t<double>()) {
-      return std::unexpected(InvalidComponent{"second", format_shortest(seconds), span, span});
+      return Unexpected(InvalidComponent{"second", format_shortest(seconds), span, span});
     }
   }
 

@@ -7,9 +7,9 @@ namespace morvel_macros {
 // utc_datetime := date rede
 Result<UtcDateRede> UtcDateRede::parse(TokenCursor& cursor) {
   auto date = Date::parse(cursor);
-  if (!date) return std::unexpected(date.error());
+  if (!date) return Unexpected(date.error());
   auto rede = Rede::parse(cursor);
-  if (!rede) return std::unexpected(rede.error());
+  if (!rede) return Unexpected(rede.error());
   return UtcDateRede{*date, *rede};
 }
 

@@ -242,11 +242,11 @@ std::vector<std::uint8_t> encode(const TokenStream& stream) {
   return {encoding.bytes().begin(), encoding.bytes().end()};
 }
 
-std::expected<TokenStream, Malformed> decode(std::span<const std::uint8_t> bytes) {
+Expected<TokenStream, Malformed> decode(std::span<const std::uint8_t> bytes) {
   Reader reader(bytes);
   TokenStream stream;
   reader.trees(stream, 0);
-  if (const std::optional<Malformed> failure = reader.failure()) return std::unexpected(*failure);
+  if (const std::optional<Malformed> failure = reader.failure()) return Unexpected(*failure);
   return stream;
 }
 

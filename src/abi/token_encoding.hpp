@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "src/proc_macro/expected.hpp"
 #include "src/proc_macro/token_stream.hpp"
 
 namespace morvel_macros {
@@ -92,7 +92,7 @@ class Encoding {
 std::vector<std::uint8_t> encode(const proc_macro::TokenStream& stream);
 
 /// The stream a buffer encodes; every read is bounds-checked.
-std::expected<proc_macro::TokenStream, Malformed> decode(std::span<const std::uint8_t> bytes);
+Expected<proc_macro::TokenStream, Malformed> decode(std::span<const std::uint8_t> bytes);
 
 /// The same, its top-level trees pushed into `out`, an empty cursor: a macro input read with
 /// no heap block for the trees themselves. After a failure, `out` holds some trees and is

@@ -47,7 +47,7 @@ Read Parser::read(Item& item) {
   return read;
 }
 
-std::optional<std::expected<Item, Error>> Parser::next() { return next_of<Item>(*this); }
+std::optional<Expected<Item, Error>> Parser::next() { return next_of<Item>(*this); }
 
 Read Parser::end_or_error() {
   if (const Error* error = tokens_.error()) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "src/format_description/lexer.hpp"
 #include "src/format_description/location.hpp"
 #include "src/format_description/read.hpp"
+#include "src/proc_macro/expected.hpp"
 
 // The shape of a description: literal text, `[name key:value ...]` components, and the nested
 // forms `[optional [...]]` and `[first [...] [...]]`. Names, keys and values are not looked
@@ -74,7 +74,7 @@ class Parser {
   /// The next top-level item into `item`, whatever it held before, or the error into
   /// `error()`, or the end.
   Read read(Item& item);
-  std::optional<std::expected<Item, Error>> next();
+  std::optional<Expected<Item, Error>> next();
   /// The error the last request produced.
   const Error& error() const { return error_; }
 

@@ -2,12 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <optional>
 
 #include "src/format_description/bytes.hpp"
 #include "src/format_description/location.hpp"
 #include "src/format_description/read.hpp"
+#include "src/proc_macro/expected.hpp"
 
 // The lexer of format descriptions: bytes in, tokens out, one token per request. Version 1
 // reads `[[` as an escaped bracket; version 2 has the escapes `\[`, `\]` and `\\` instead.
@@ -40,7 +40,7 @@ struct Token {
 };
 
 /// What the lexer produces for one request: a token or the error that ends the description.
-using Element = std::expected<Token, Error>;
+using Element = Expected<Token, Error>;
 
 /// How many top-level items `bytes` hold, judged by their brackets alone: what a compiler
 /// of the whole description may reserve room for. Exact for descriptions that compile.
@@ -170,7 +170,7 @@ inline const Token* Lexed::peek_token() {
 
 inline std::optional<Element> Lexed::peek() {
   if (peek_token() != nullptr) return token_;
-  if (ahead_ == Read::Error) return std::unexpected(lexer_.error());
+  if (ahead_ == Read::Error) return Unexpected(lexer_.error());
   return std::nullopt;
 }
 

@@ -41,7 +41,7 @@ Result<std::vector<public_::OwnedFormatItem>> parse_with_version(
   format_item::Item item;
   Read read;
   while ((read = items.read(item)) == Read::Value) out.emplace_back(format_item::PublicItem{item});
-  if (read == Read::Error) return std::unexpected(items.error().to_macro_error());
+  if (read == Read::Error) return Unexpected(items.error().to_macro_error());
   return out;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 
 #include "src/format_description/location.hpp"
+#include "src/proc_macro/expected.hpp"
 
 namespace morvel_macros::format_description {
 
@@ -17,13 +17,13 @@ enum class Read : std::uint8_t { Value, Error, End };
 /// One request to `stage` (its `read(T&)` and `error()`) as the next element of a lazy
 /// sequence: the value, the error, or nothing at the end.
 template <typename T, typename Stage>
-std::optional<std::expected<T, Error>> next_of(Stage& stage) {
+std::optional<Expected<T, Error>> next_of(Stage& stage) {
   T value{};
   switch (stage.read(value)) {
     case Read::Value:
       return value;
     case Read::Error:
-      return std::unexpected(stage.error());
+      return Unexpected(stage.error());
     case Read::End:
       break;
   }

@@ -13,7 +13,7 @@ Result<SpannedNumber<Number>> consume_number(std::string_view component_name,
   // Looked at in place: only an error needs a copy of the tree.
   const TokenTree* tree = cursor.peek();
   const proc_macro::Literal* literal = tree != nullptr ? tree->literal() : nullptr;
-  if (literal == nullptr) return std::unexpected(detail::unexpected_at(tree));
+  if (literal == nullptr) return Unexpected(detail::unexpected_at(tree));
   cursor.skip();
 
   // A text with `_`s is no number as it stands, so it is read again without them, copied:
@@ -26,8 +26,8 @@ Result<SpannedNumber<Number>> consume_number(std::string_view component_name,
     value = parse_decimal<Number>(digits);
   }
   if (!value) {
-    return std::unexpected(InvalidComponent{component_name, std::string(text), literal->span(),
-                                            literal->span()});
+    return Unexpected(
+        InvalidComponent{component_name, std::string(text), literal->span(), literal->span()});
   }
   return SpannedNumber<Number>{literal->span(), *value};
 }

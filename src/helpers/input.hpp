@@ -65,7 +65,7 @@ inline std::optional<Span> eat_punct(char ch, TokenCursor& cursor) {
 /// the end.
 inline Result<Span> consume_punct(char ch, TokenCursor& cursor) {
   if (std::optional<Span> span = eat_punct(ch, cursor)) return *span;
-  return std::unexpected(detail::unexpected_at(cursor.peek()));
+  return Unexpected(detail::unexpected_at(cursor.peek()));
 }
 
 }  // namespace morvel_macros

@@ -170,7 +170,7 @@ Result<StringLiteral> parse(const proc_macro::Literal& literal) {
   }
   if (text.starts_with('r')) return StringLiteral{span, parse_lit_str_raw(text.substr(1))};
   if (text.starts_with("br")) return StringLiteral{span, parse_lit_str_raw(text.substr(2))};
-  return std::unexpected(ExpectedString{span, span});
+  return Unexpected(ExpectedString{span, span});
 }
 
 Bytes parse_lit_str_cooked(std::string_view s) { return parse_cooked<Kind::String>(s); }

@@ -5,10 +5,10 @@ namespace morvel_macros {
 Result<string::StringLiteral> get_string_literal(TokenCursor& cursor) {
   std::optional<TokenTree> first = cursor.next();
   std::optional<TokenTree> second = cursor.next();
-  if (second) return std::unexpected(UnexpectedToken{std::move(*second)});
-  if (!first) return std::unexpected(ExpectedString{});
+  if (second) return Unexpected(UnexpectedToken{std::move(*second)});
+  if (!first) return Unexpected(ExpectedString{});
   if (const proc_macro::Literal* literal = first->literal()) return string::parse(*literal);
-  return std::unexpected(ExpectedString{first->span(), first->span()});
+  return Unexpected(ExpectedString{first->span(), first->span()});
 }
 
 }  // namespace morvel_macros

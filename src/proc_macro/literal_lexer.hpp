@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <string>
 
+#include "src/proc_macro/expected.hpp"
 #include "src/proc_macro/source_cursor.hpp"
 #include "src/proc_macro/source_lexer.hpp"
 
@@ -13,13 +13,12 @@
 namespace morvel_macros::proc_macro::detail {
 
 /// The failure of the bytes `[begin, end)`.
-inline std::unexpected<LexError> lex_error(std::string message, std::size_t begin,
-                                           std::size_t end) {
-  return std::unexpected(LexError{std::move(message), {begin, end}});
+inline Unexpected<LexError> lex_error(std::string message, std::size_t begin, std::size_t end) {
+  return Unexpected(LexError{std::move(message), {begin, end}});
 }
 
 /// Reads a number literal: the cursor is at its first digit.
-std::expected<void, LexError> lex_number(SourceCursor& cursor);
+Expected<void, LexError> lex_number(SourceCursor& cursor);
 
 /// The quoted literal forms, by prefix.
 enum class QuotedKind {
@@ -32,7 +31,7 @@ enum class QuotedKind {
 
 /// Reads a quoted literal and checks its escapes: the cursor is at the opening quote,
 /// `begin` is where the prefix starts.
-std::expected<void, LexError> lex_quoted(SourceCursor& cursor, QuotedKind kind, std::size_t begin);
+Expected<void, LexError> lex_quoted(SourceCursor& cursor, QuotedKind kind, std::size_t begin);
 
 /// The raw string literal forms, by prefix.
 enum class RawKind {
@@ -43,7 +42,7 @@ enum class RawKind {
 
 /// Reads a raw string literal: the cursor is just after its `r`, `begin` is where the prefix
 /// starts.
-std::expected<void, LexError> lex_raw_string(SourceCursor& cursor, RawKind kind, std::size_t begin);
+Expected<void, LexError> lex_raw_string(SourceCursor& cursor, RawKind kind, std::size_t begin);
 
 /// Moves past a literal's suffix (an identifier directly after it), if there is one.
 void eat_literal_suffix(SourceCursor& cursor);

@@ -42,7 +42,7 @@ bool eat_exponent(SourceCursor& cursor) {
 
 // number := ( "0b" | "0o" | "0x" ) digits
 //         | digits [ "." [ digits [ exponent ] ] | exponent ]   followed by a suffix
-std::expected<void, LexError> lex_number(SourceCursor& cursor) {
+Expected<void, LexError> lex_number(SourceCursor& cursor) {
   const std::size_t begin = cursor.pos();
   Base base = Base::Decimal;
   bool empty_int = false;

@@ -73,8 +73,8 @@ bool scan_double_quoted(SourceCursor& cursor) {
 
 // unicode_escape := "{" hex_digit { hex_digit | "_" } "}", at most six digits, the cursor
 // past the `\u`.
-std::expected<void, LexError> check_unicode_escape(SourceCursor& cursor, const Rules& rules,
-                                                   std::size_t escape_begin) {
+Expected<void, LexError> check_unicode_escape(SourceCursor& cursor, const Rules& rules,
+                                              std::size_t escape_begin) {
   if (!cursor.eat('{')) {
     return lex_error("incorrect unicode escape sequence", escape_begin, cursor.pos());
   }
@@ -113,8 +113,8 @@ std::expected<void, LexError> check_unicode_escape(SourceCursor& cursor, const R
 }
 
 // hex_escape := hex_digit hex_digit, the cursor past the `\x`.
-std::expected<void, LexError> check_hex_escape(SourceCursor& cursor, const Rules& rules,
-                                               std::size_t escape_begin) {
+Expected<void, LexError> check_hex_escape(SourceCursor& cursor, const Rules& rules,
+                                          std::size_t escape_begin) {
   std::uint32_t value = 0;
   for (int i = 0; i < 2; ++i) {
     const std::size_t at = cursor.pos();
@@ -139,8 +139,8 @@ std::expected<void, LexError> check_hex_escape(SourceCursor& cursor, const Rules
 
 // escape := "\" ( "n" | "r" | "t" | "\" | "0" | "'" | '"' | "x" hex_escape | "u" unicode_escape ),
 // the cursor past the backslash.
-std::expected<void, LexError> check_escape(SourceCursor& cursor, const Rules& rules,
-                                           std::size_t escape_begin) {
+Expected<void, LexError> check_escape(SourceCursor& cursor, const Rules& rules,
+                                      std::size_t escape_begin) {
   const char32_t c = cursor.bump();
   switch (c) {
     case 'n':
@@ -173,7 +173,7 @@ bool is_line_end(const SourceCursor& cursor) {
 bool is_bare_cr(char32_t c, const SourceCursor& after) { return c == '\r' && after.peek() != '\n'; }
 
 // Checks one character or escape of the literal's contents, the cursor at it.
-std::expected<void, LexError> check_unit(SourceCursor& cursor, const Rules& rules) {
+Expected<void, LexError> check_unit(SourceCursor& cursor, const Rules& rules) {
   const std::size_t at = cursor.pos();
   const char32_t c = cursor.bump();
   if (c == '\\') {
@@ -204,7 +204,7 @@ std::expected<void, LexError> check_unit(SourceCursor& cursor, const Rules& rule
 
 }  // namespace
 
-std::expected<void, LexError> lex_quoted(SourceCursor& cursor, QuotedKind kind, std::size_t begin) {
+Expected<void, LexError> lex_quoted(SourceCursor& cursor, QuotedKind kind, std::size_t begin) {
   const Rules rules = rules_of(kind);
   cursor.bump();
   const std::size_t content_begin = cursor.pos();
@@ -232,8 +232,7 @@ std::expected<void, LexError> lex_quoted(SourceCursor& cursor, QuotedKind kind, 
 }
 
 // raw_string := { "#" } '"' { any } '"' { "#" }, as many `#` at the end as at the start.
-std::expected<void, LexError> lex_raw_string(SourceCursor& cursor, RawKind kind,
-                                             std::size_t begin) {
+Expected<void, LexError> lex_raw_string(SourceCursor& cursor, RawKind kind, std::size_t begin) {
   const std::size_t hashes_begin = cursor.pos();
   cursor.bump_while([](char32_t c) { return c == '#'; });
   const std::size_t hashes = cursor.pos() - hashes_begin;

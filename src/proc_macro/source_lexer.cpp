@@ -127,9 +127,9 @@ class Lexer {
   Lexer(std::string_view source, std::size_t start, SourceSpans& spans, std::size_t base_offset)
       : cursor_(source, start), spans_(spans), base_offset_(base_offset) {}
 
-  std::expected<TokenStream, LexError> run() {
+  Expected<TokenStream, LexError> run() {
     while (!cursor_.at_end()) {
-      if (auto stepped = token(); !stepped) return std::unexpected(stepped.error());
+      if (auto stepped = token(); !stepped) return Unexpected(stepped.error());
     }
     if (!open_.empty()) {
       const std::size_t at = open_.back().open;
@@ -157,7 +157,7 @@ class Lexer {
   }
 
   // token := whitespace | comment | ident | literal | lifetime | delimiter | punct
-  std::expected<void, LexError> token() {
+  Expected<void, LexError> token() {
     const std::size_t begin = cursor_.pos();
     const char32_t c = cursor_.peek();
     if (is_whitespace(c)) {
@@ -183,7 +183,7 @@ class Lexer {
     return lex_error("unknown start of token: " + detail::describe_char(c), begin, cursor_.pos());
   }
 
-  std::expected<void, LexError> literal(std::expected<void, LexError> read, std::size_t begin) {
+  Expected<void, LexError> literal(Expected<void, LexError> read, std::size_t begin) {
     if (!read) return read;
     push_literal(begin);
     return {};
@@ -199,7 +199,7 @@ class Lexer {
   }
 
   // Prefixed literals are tried before identifiers: `b"a"` is one literal, not `b` and `"a"`.
-  std::expected<void, LexError> ident_or_prefixed_literal() {
+  Expected<void, LexError> ident_or_prefixed_literal() {
     using detail::QuotedKind;
     using detail::RawKind;
     const std::size_t begin = cursor_.pos();
@@ -241,7 +241,7 @@ class Lexer {
   }
 
   // raw_ident := "r#" ident
-  std::expected<void, LexError> raw_ident() {
+  Expected<void, LexError> raw_ident() {
     const std::size_t begin = cursor_.pos();
     cursor_.bump();
     cursor_.bump();
@@ -258,7 +258,7 @@ class Lexer {
 
   // lifetime := "'" ( ident | "r#" ident ), not followed by a closing `'`. It becomes a
   // `Joint` quote and the identifier, as the compiler hands it to macros.
-  std::expected<void, LexError> lifetime_or_char() {
+  Expected<void, LexError> lifetime_or_char() {
     const std::size_t begin = cursor_.pos();
     const char32_t c1 = cursor_.peek(1);
     const bool can_be_lifetime = cursor_.peek(2) != '\'' && (is_ident_start(c1) || is_digit(c1));
@@ -288,12 +288,12 @@ class Lexer {
     return {};
   }
 
-  std::expected<void, LexError> char_literal(std::size_t begin) {
+  Expected<void, LexError> char_literal(std::size_t begin) {
     return literal(detail::lex_quoted(cursor_, detail::QuotedKind::Char, begin), begin);
   }
 
   // line_comment := "//" { any but line feed }; "///" (not "////") and "//!" are doc comments.
-  std::expected<void, LexError> line_comment() {
+  Expected<void, LexError> line_comment() {
     const std::size_t begin = cursor_.pos();
     cursor_.bump();
     cursor_.bump();
@@ -314,7 +314,7 @@ class Lexer {
 
   // block_comment := "/*" { block_comment | any } "*/"; "/**" (not "/***" or "/**/") and "/*!"
   // are doc comments.
-  std::expected<void, LexError> block_comment() {
+  Expected<void, LexError> block_comment() {
     const std::size_t begin = cursor_.pos();
     cursor_.bump();
     cursor_.bump();
@@ -364,7 +364,7 @@ class Lexer {
     push(std::move(group));
   }
 
-  std::expected<void, LexError> open(Delimiter delimiter) {
+  Expected<void, LexError> open(Delimiter delimiter) {
     const std::size_t at = cursor_.pos();
     if (open_.size() >= kMaxGroupDepth) {
       return lex_error("too many nested delimiters: at most " + std::to_string(kMaxGroupDepth) +
@@ -376,7 +376,7 @@ class Lexer {
     return {};
   }
 
-  std::expected<void, LexError> close(Delimiter delimiter) {
+  Expected<void, LexError> close(Delimiter delimiter) {
     const std::size_t at = cursor_.pos();
     const auto ch = static_cast<char>(cursor_.bump());
     if (open_.empty()) {
@@ -402,12 +402,12 @@ class Lexer {
 
 }  // namespace
 
-std::expected<TokenStream, LexError> lex(std::string_view source, SourceSpans& spans,
-                                         std::size_t base_offset) {
+Expected<TokenStream, LexError> lex(std::string_view source, SourceSpans& spans,
+                                    std::size_t base_offset) {
   auto offset = [base_offset](LexError error) {
     error.range.begin += base_offset;
     error.range.end += base_offset;
-    return std::unexpected(std::move(error));
+    return Unexpected(std::move(error));
   };
   if (const auto bad = detail::find_invalid_utf8(source)) {
     return offset({"stream did not contain valid UTF-8", {*bad, *bad + 1}});

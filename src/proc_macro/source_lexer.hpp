@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "src/proc_macro/expected.hpp"
 #include "src/proc_macro/token_stream.hpp"
 
 namespace morvel_macros::proc_macro {
@@ -44,7 +44,7 @@ inline constexpr std::size_t kMaxGroupDepth = 1024;
 /// written, nested groups; comments and whitespace dropped. Every tree's span is registered
 /// in `spans`, as the byte range of `source` it covers (a group: from its opening to its
 /// closing delimiter), offset by `base_offset`.
-std::expected<TokenStream, LexError> lex(std::string_view source, SourceSpans& spans,
-                                         std::size_t base_offset = 0);
+Expected<TokenStream, LexError> lex(std::string_view source, SourceSpans& spans,
+                                    std::size_t base_offset = 0);
 
 }  // namespace morvel_macros::proc_macro

@@ -48,24 +48,24 @@ std::string render(const std::vector<Item>& items) {
 }
 
 template <int Version>
-std::expected<std::vector<Item>, Error> items_of(std::string_view description) {
+Expected<std::vector<Item>, Error> items_of(std::string_view description) {
   const Bytes bytes(reinterpret_cast<const std::uint8_t*>(description.data()), description.size());
   auto items = parse(ast::parse(lexer::lex<Version>(bytes, kLiteral)));
   std::vector<Item> out;
-  while (std::optional<std::expected<Item, Error>> item = items.next()) {
-    if (!*item) return std::unexpected(item->error());
+  while (std::optional<Expected<Item, Error>> item = items.next()) {
+    if (!*item) return Unexpected(item->error());
     out.push_back(std::move(**item));
   }
   return out;
 }
 
-std::expected<std::vector<Item>, Error> items_of(int version, std::string_view description) {
+Expected<std::vector<Item>, Error> items_of(int version, std::string_view description) {
   return version == 1 ? items_of<1>(description) : items_of<2>(description);
 }
 
 void ok(int version, std::string_view description, std::string_view items) {
   SCOPED_TRACE("version " + std::to_string(version) + ": " + std::string(description));
-  const std::expected<std::vector<Item>, Error> result = items_of(version, description);
+  const Expected<std::vector<Item>, Error> result = items_of(version, description);
   ASSERT_TRUE(result) << result.error().message;
   EXPECT_EQ(render(*result), items);
 }
@@ -79,7 +79,7 @@ void ok(std::string_view description, std::string_view items) {
 void fail(int version, std::string_view description, std::string_view message,
           std::string_view covered) {
   SCOPED_TRACE("version " + std::to_string(version) + ": " + std::string(description));
-  const std::expected<std::vector<Item>, Error> result = items_of(version, description);
+  const Expected<std::vector<Item>, Error> result = items_of(version, description);
   ASSERT_FALSE(result) << render(*result);
   EXPECT_EQ(result.error().message, message);
   EXPECT_EQ(result.error().proc_span, kLiteral);
@@ -95,7 +95,7 @@ void fail(std::string_view description, std::string_view message, std::string_vi
 // The modifiers of the description's first item, a `T` component.
 template <typename T>
 T component_of(std::string_view description) {
-  std::expected<std::vector<Item>, Error> items = items_of<2>(description);
+  Expected<std::vector<Item>, Error> items = items_of<2>(description);
   EXPECT_TRUE(items) << description << ": " << items.error().message;
   EXPECT_EQ(items.value().at(0).kind, Item::Kind::Component);
   const T* modifiers = items.value().at(0).component.get_if<T>();

@@ -28,13 +28,13 @@ void words(std::vector<std::string_view> expected) {
     std::string upper(expected[i]);
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (const std::string& text : {std::string(expected[i]), upper}) {
-      const std::expected<Value, Error> value = from_modifier_value<Value>(value_of(text));
+      const Expected<Value, Error> value = from_modifier_value<Value>(value_of(text));
       ASSERT_TRUE(value) << text;
-      EXPECT_EQ(std::to_underlying(*value), i) << text;
+      EXPECT_EQ(static_cast<std::size_t>(*value), i) << text;
     }
     const std::string longer = std::string(expected[i]) + "x";
     for (std::string_view text : {std::string_view(longer), expected[i].substr(1)}) {
-      const std::expected<Value, Error> value = from_modifier_value<Value>(value_of(text));
+      const Expected<Value, Error> value = from_modifier_value<Value>(value_of(text));
       ASSERT_FALSE(value) << text;
       EXPECT_EQ(value.error().message, "invalid modifier value");
       EXPECT_EQ(value.error().span, kValueSpan);
@@ -83,13 +83,13 @@ static_assert(to_bool(WeekdayCaseSensitive::True) && !to_bool(WeekdayCaseSensiti
 static_assert(to_bool(YearBase::IsoWeek) && !to_bool(YearBase::Calendar));
 
 void count(std::string_view text, std::uint16_t expected) {
-  const std::expected<std::uint16_t, Error> value = parse_from_modifier_value(value_of(text));
+  const Expected<std::uint16_t, Error> value = parse_from_modifier_value(value_of(text));
   ASSERT_TRUE(value) << text;
   EXPECT_EQ(*value, expected) << text;
 }
 
 void bad_count(std::string_view text) {
-  const std::expected<std::uint16_t, Error> value = parse_from_modifier_value(value_of(text));
+  const Expected<std::uint16_t, Error> value = parse_from_modifier_value(value_of(text));
   ASSERT_FALSE(value) << text;
   EXPECT_EQ(value.error().message, "invalid modifier value");
   EXPECT_EQ(value.error().span, kValueSpan);

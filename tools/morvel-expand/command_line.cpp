@@ -3,15 +3,18 @@
 namespace morvel_expand {
 namespace {
 
+using morvel_macros::Expected;
+using morvel_macros::Unexpected;
+
 // The value of `--name=value` or `--name value`; `i` moves past a separate value.
-std::expected<std::string_view, std::string> option_value(std::span<const std::string_view> args,
-                                                          std::size_t& i, std::string_view name) {
+Expected<std::string_view, std::string> option_value(std::span<const std::string_view> args,
+                                                     std::size_t& i, std::string_view name) {
   const std::string_view arg = args[i];
   if (arg.size() > name.size()) return arg.substr(name.size() + 1);
   if (i + 1 == args.size()) {
     std::string message = "`";
     message.append(name).append("` needs a value");
-    return std::unexpected(std::move(message));
+    return Unexpected(std::move(message));
   }
   return args[++i];
 }
@@ -23,7 +26,7 @@ bool is_option(std::string_view arg, std::string_view name) {
 
 }  // namespace
 
-std::expected<Options, std::string> parse_command_line(std::span<const std::string_view> args) {
+Expected<Options, std::string> parse_command_line(std::span<const std::string_view> args) {
   Options options;
   bool options_end = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -40,23 +43,23 @@ std::expected<Options, std::string> parse_command_line(std::span<const std::stri
     } else if (arg == "--version" || arg == "-V") {
       options.version = true;
     } else if (arg == "-e") {
-      if (options.expression) return std::unexpected("`-e` given more than once");
-      if (i + 1 == args.size()) return std::unexpected("`-e` needs an expression");
+      if (options.expression) return Unexpected("`-e` given more than once");
+      if (i + 1 == args.size()) return Unexpected("`-e` needs an expression");
       options.expression = std::string(args[++i]);
     } else if (is_option(arg, "--message-format")) {
       const auto value = option_value(args, i, "--message-format");
-      if (!value) return std::unexpected(value.error());
+      if (!value) return Unexpected(value.error());
       if (*value == "human") {
         options.message_format = MessageFormat::Human;
       } else if (*value == "json") {
         options.message_format = MessageFormat::Json;
       } else {
-        return std::unexpected("unknown message format `" + std::string(*value) +
-                               "`: expected `human` or `json`");
+        return Unexpected("unknown message format `" + std::string(*value) +
+                          "`: expected `human` or `json`");
       }
     } else if (is_option(arg, "--color")) {
       const auto value = option_value(args, i, "--color");
-      if (!value) return std::unexpected(value.error());
+      if (!value) return Unexpected(value.error());
       if (*value == "auto") {
         options.colour = Colour::Auto;
       } else if (*value == "always") {
@@ -64,15 +67,15 @@ std::expected<Options, std::string> parse_command_line(std::span<const std::stri
       } else if (*value == "never") {
         options.colour = Colour::Never;
       } else {
-        return std::unexpected("unknown colour setting `" + std::string(*value) +
-                               "`: expected `auto`, `always` or `never`");
+        return Unexpected("unknown colour setting `" + std::string(*value) +
+                          "`: expected `auto`, `always` or `never`");
       }
     } else {
-      return std::unexpected("unknown option `" + std::string(arg) + "`");
+      return Unexpected("unknown option `" + std::string(arg) + "`");
     }
   }
   if (options.expression && !options.paths.empty()) {
-    return std::unexpected("`-e` and files cannot be given together");
+    return Unexpected("`-e` and files cannot be given together");
   }
   return options;
 }

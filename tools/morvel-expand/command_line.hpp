@@ -1,11 +1,12 @@
 #pragma once
 
-#include <expected>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "src/proc_macro/expected.hpp"
 
 namespace morvel_expand {
 
@@ -46,7 +47,8 @@ struct Options {
 };
 
 /// Reads the arguments after the program name; a usage error is the problem in words.
-std::expected<Options, std::string> parse_command_line(std::span<const std::string_view> args);
+morvel_macros::Expected<Options, std::string> parse_command_line(
+    std::span<const std::string_view> args);
 
 /// What `--help` prints: every option, with an example of each.
 std::string help_text();

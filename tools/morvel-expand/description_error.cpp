@@ -18,6 +18,7 @@ namespace {
 namespace fd = morvel_macros::format_description;
 using fd::format_item::ComponentWords;
 using fd::format_item::KeyWords;
+using morvel_macros::Expected;
 using morvel_macros::proc_macro::ByteRange;
 
 // The most valid words listed in a help line.
@@ -85,7 +86,7 @@ struct FirstError {
 template <int Version>
 std::optional<FirstError> first_error(fd::Bytes bytes, morvel_macros::proc_macro::Span span) {
   auto items = fd::ast::parse(fd::lexer::lex<Version>(bytes, span));
-  while (std::optional<std::expected<fd::ast::Item, fd::Error>> item = items.next()) {
+  while (std::optional<Expected<fd::ast::Item, fd::Error>> item = items.next()) {
     if (!*item) return FirstError{item->error(), std::nullopt, std::nullopt};
     const fd::ast::Item tree = **item;
     auto built = fd::format_item::Item::from_ast(std::move(**item));

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <expected>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "src/proc_macro/expected.hpp"
 #include "tools/morvel-expand/command_line.hpp"
 #include "tools/morvel-expand/expand_file.hpp"
 #include "tools/morvel-expand/json_diagnostic.hpp"
@@ -26,15 +26,17 @@ namespace {
 using morvel_expand::Diagnostic;
 using morvel_expand::MessageFormat;
 using morvel_expand::SourceFile;
+using morvel_macros::Expected;
+using morvel_macros::Unexpected;
 
 // Exit statuses.
 constexpr int kExpanded = 0;
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
 
-std::expected<std::string, std::string> read_file(const std::string& path) {
+Expected<std::string, std::string> read_file(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::unexpected(std::strerror(errno));
+  if (file == nullptr) return Unexpected(std::strerror(errno));
   std::string text;
   char buffer[1 << 16];
   std::size_t count = 0;
@@ -42,7 +44,7 @@ std::expected<std::string, std::string> read_file(const std::string& path) {
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
   std::fclose(file);
-  if (failed) return std::unexpected(std::strerror(error));
+  if (failed) return Unexpected(std::strerror(error));
   return text;
 }
 

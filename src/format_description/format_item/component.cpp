@@ -124,17 +124,17 @@ constexpr auto kByLength = [] {
 }();
 
 // The value of one modifier whose key is `key`.
-std::expected<std::uint16_t, Error> read_value(const Key& key, const Spanned<Bytes>& value) {
+Expected<std::uint16_t, Error> read_value(const Key& key, const Spanned<Bytes>& value) {
   if (key.words.empty()) return parse_from_modifier_value(value);
   if (const std::optional<std::size_t> i = find_word(*value, key.words)) {
     return static_cast<std::uint16_t>(*i);
   }
-  return std::unexpected(value.span.error(kInvalidModifierValue));
+  return Unexpected(value.span.error(kInvalidModifierValue));
 }
 
-std::expected<Component, Error> with_modifiers(const ComponentKeys& component,
-                                               std::span<const ast::Modifier> modifiers,
-                                               Span name_span) {
+Expected<Component, Error> with_modifiers(const ComponentKeys& component,
+                                          std::span<const ast::Modifier> modifiers,
+                                          Span name_span) {
   Values values{};
   for (const ast::Modifier& modifier : modifiers) {
     std::size_t k = 0;
@@ -142,15 +142,15 @@ std::expected<Component, Error> with_modifiers(const ComponentKeys& component,
       ++k;
     }
     if (k == component.keys.size()) {
-      return std::unexpected(modifier.key.span.error("invalid modifier key"));
+      return Unexpected(modifier.key.span.error("invalid modifier key"));
     }
-    const std::expected<std::uint16_t, Error> value = read_value(component.keys[k], modifier.value);
-    if (!value) return std::unexpected(value.error());
+    const Expected<std::uint16_t, Error> value = read_value(component.keys[k], modifier.value);
+    if (!value) return Unexpected(value.error());
     values[k] = *value;
   }
   // Only `ignore` has a key without words, its required count.
   if (!component.keys.empty() && component.keys[0].words.empty() && !values[0]) {
-    return std::unexpected(name_span.error("missing required modifier"));
+    return Unexpected(name_span.error("missing required modifier"));
   }
   return component.build(values);
 }
@@ -167,8 +167,8 @@ std::vector<ComponentWords> component_words() {
   return out;
 }
 
-std::expected<Component, Error> component_from_ast(const Spanned<Bytes>& name,
-                                                   std::span<const ast::Modifier> modifiers) {
+Expected<Component, Error> component_from_ast(const Spanned<Bytes>& name,
+                                              std::span<const ast::Modifier> modifiers) {
   if (name->size() < kByLength.size()) {
     const SameLength& same = kByLength[name->size()];
     for (std::uint8_t i = 0; i < same.count; ++i) {
@@ -178,7 +178,7 @@ std::expected<Component, Error> component_from_ast(const Spanned<Bytes>& name,
       }
     }
   }
-  return std::unexpected(name.span.error("invalid component"));
+  return Unexpected(name.span.error("invalid component"));
 }
 
 }  // namespace morvel_macros::format_description::format_item

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include "src/format_description/format_item/modifier.hpp"
 #include "src/format_description/location.hpp"
 #include "src/format_description/plain_union.hpp"
+#include "src/proc_macro/expected.hpp"
 
 namespace morvel_macros::format_description::ast {
 struct Modifier;
@@ -111,7 +111,7 @@ std::vector<ComponentWords> component_words();
 /// "invalid modifier key" at a key the component does not have, "invalid modifier value" at a
 /// value that does not read, or "missing required modifier" at the name of an `ignore`
 /// without a count. A key written twice keeps its last value.
-std::expected<Component, Error> component_from_ast(const Spanned<Bytes>& name,
-                                                   std::span<const ast::Modifier> modifiers);
+Expected<Component, Error> component_from_ast(const Spanned<Bytes>& name,
+                                              std::span<const ast::Modifier> modifiers);
 
 }  // namespace morvel_macros::format_description::format_item

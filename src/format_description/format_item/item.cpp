@@ -21,9 +21,9 @@ std::optional<Error> from_ast(const std::vector<ast::Item>& items, std::vector<I
 
 }  // namespace
 
-std::expected<Item, Error> Item::from_ast(const ast::Item& item) {
+Expected<Item, Error> Item::from_ast(const ast::Item& item) {
   Item out;
-  if (std::optional<Error> error = from_ast(item, out)) return std::unexpected(*error);
+  if (std::optional<Error> error = from_ast(item, out)) return Unexpected(*error);
   return out;
 }
 
@@ -39,7 +39,7 @@ std::optional<Error> Item::from_ast(const ast::Item& item, Item& out) {
       out.literal = kOpeningBracket;
       return std::nullopt;
     case ast::Item::Kind::Component: {
-      std::expected<Component, Error> built = component_from_ast(item.value, item.modifiers);
+      Expected<Component, Error> built = component_from_ast(item.value, item.modifiers);
       if (!built) return built.error();
       out.kind = Kind::Component;
       out.component = *built;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <expected>
 #include <optional>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "src/format_description/bytes.hpp"
 #include "src/format_description/format_item/component.hpp"
 #include "src/format_description/read.hpp"
+#include "src/proc_macro/expected.hpp"
 
 namespace morvel_macros::format_description::format_item {
 
@@ -36,7 +36,7 @@ struct Item {
 
   /// Looks up the components of one syntax-tree item and everything nested in it; the first
   /// failing component, in description order, decides the error.
-  static std::expected<Item, Error> from_ast(const ast::Item& item);
+  static Expected<Item, Error> from_ast(const ast::Item& item);
   /// The same into `out`, whatever it held before; the error, if any.
   static std::optional<Error> from_ast(const ast::Item& item, Item& out);
 };
@@ -67,7 +67,7 @@ class Items {
     return Read::Value;
   }
 
-  std::optional<std::expected<Item, Error>> next() { return next_of<Item>(*this); }
+  std::optional<Expected<Item, Error>> next() { return next_of<Item>(*this); }
 
   /// The error the last request produced.
   const Error& error() const { return error_; }

@@ -12,7 +12,7 @@ std::optional<std::size_t> find_word(Bytes value, std::span<const std::string_vi
   return std::nullopt;
 }
 
-std::expected<std::uint16_t, Error> parse_from_modifier_value(const Spanned<Bytes>& value) {
+Expected<std::uint16_t, Error> parse_from_modifier_value(const Spanned<Bytes>& value) {
   Bytes digits = *value;
   if (!digits.empty() && digits.front() == '+') digits = digits.subspan(1);
   // Only ASCII digits pass, so a value that is not UTF-8 fails here too.
@@ -25,7 +25,7 @@ std::expected<std::uint16_t, Error> parse_from_modifier_value(const Spanned<Byte
     const auto [end, ec] = std::from_chars(first, first + digits.size(), count);
     if (ec == std::errc() && count >= 1 && count <= 65535) return static_cast<std::uint16_t>(count);
   }
-  return std::unexpected(value.span.error(kInvalidModifierValue));
+  return Unexpected(value.span.error(kInvalidModifierValue));
 }
 
 }  // namespace morvel_macros::format_description::format_item

@@ -2,13 +2,13 @@
 
 #include <array>
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "src/format_description/bytes.hpp"
 #include "src/format_description/location.hpp"
+#include "src/proc_macro/expected.hpp"
 
 // The values a modifier can take: for each key, an enumeration of value words, numbered from
 // 0 in the order of the words, with the default a component uses when the modifier is not
@@ -146,16 +146,16 @@ std::optional<std::size_t> find_word(Bytes value, std::span<const std::string_vi
 
 /// The variant whose word `value` is, or "invalid modifier value" at the value.
 template <typename Value>
-std::expected<Value, Error> from_modifier_value(const Spanned<Bytes>& value) {
+Expected<Value, Error> from_modifier_value(const Spanned<Bytes>& value) {
   if (const std::optional<std::size_t> i = find_word(*value, ModifierValue<Value>::words)) {
     return static_cast<Value>(*i);
   }
-  return std::unexpected(value.span.error(kInvalidModifierValue));
+  return Unexpected(value.span.error(kInvalidModifierValue));
 }
 
 /// An ignore count: an optional `+` and decimal digits, of a value from 1 to 65535, or
 /// "invalid modifier value" at the value.
-std::expected<std::uint16_t, Error> parse_from_modifier_value(const Spanned<Bytes>& value);
+Expected<std::uint16_t, Error> parse_from_modifier_value(const Spanned<Bytes>& value);
 
 /// The boolean a two-valued modifier stands for.
 template <typename Value>

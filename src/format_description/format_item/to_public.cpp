@@ -14,8 +14,7 @@ namespace modifier = public_::modifier;
 // The public enum of the same name: the variants correspond one to one, in order.
 template <typename Public, typename Internal>
 Public enum_or_default(std::optional<Internal> value) {
-  return static_cast<Public>(
-      std::to_underlying(value.value_or(ModifierValue<Internal>::default_value)));
+  return static_cast<Public>(value.value_or(ModifierValue<Internal>::default_value));
 }
 
 template <typename Internal>

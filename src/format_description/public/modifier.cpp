@@ -70,7 +70,7 @@ void push_enum(TokenStream& out, std::string_view name, std::string_view variant
 
 template <typename E>
 void append_enum(E value, TokenStream& out) {
-  push_enum(out, EnumNames<E>::name, EnumNames<E>::variants[std::to_underlying(value)]);
+  push_enum(out, EnumNames<E>::name, EnumNames<E>::variants[static_cast<std::size_t>(value)]);
 }
 
 /// One field of a struct: its name, whether it differs from its default, and how its value
@@ -88,7 +88,7 @@ struct Field {
 template <typename E>
 Field field(std::string_view name, E value, E default_value) {
   return {name, value != default_value, EnumNames<E>::name, EnumNames<E>::variants,
-          static_cast<std::uint8_t>(std::to_underlying(value))};
+          static_cast<std::uint8_t>(value)};
 }
 
 Field field(std::string_view name, bool value, bool default_value) {
