@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "src/abi/tags.hpp"
+#include "src/proc_macro/encoding_tags.hpp"
 #include "src/proc_macro/printer.hpp"
 #include "src/proc_macro/source_lexer.hpp"
 
@@ -11,7 +11,7 @@ namespace morvel_macros::bench {
 namespace {
 
 namespace pm = proc_macro;
-using namespace abi::tags;
+using namespace proc_macro::tags;
 
 constexpr std::uint8_t kInputSpan = kFollowingHost << kClassShift;
 

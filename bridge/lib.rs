@@ -5,7 +5,7 @@
 //!
 //! The macros are written in C++ (`src/`, built by `build.rs`); this crate only carries the
 //! tokens across. Each invocation encodes its input trees into one buffer (the layout is
-//! documented in `src/abi/token_encoding.hpp`), makes one call to `morvel_macros_expand`,
+//! documented in `src/proc_macro/token_encoding.hpp`), makes one call to `morvel_macros_expand`,
 //! and decodes the returned buffer into the `TokenStream` that replaces the invocation.
 //! Input spans stay here, in a table the C++ side refers to by index. Idents and literals
 //! cross as the compiler's text of them; a group crosses with the compiler's text of it only
@@ -513,11 +513,12 @@ impl<'a> Decoder<'a> {
     }
 
     // The core checks every text it writes, but a byte string's, to be UTF-8 before it writes
-    // it (`TokenEncoder` in src/abi/token_encoder.cpp), so it is not checked again here, where
-    // the check would run unoptimised for every identifier and literal.
+    // it (`TokenEncoder` in src/proc_macro/token_encoder.cpp), so it is not checked again here,
+    // where the check would run unoptimised for every identifier and literal.
     fn text(&mut self) -> &'a str {
         let bytes = self.raw();
-        // SAFETY: the encoding guarantees these bytes are UTF-8 (src/abi/token_encoding.hpp).
+        // SAFETY: the encoding guarantees these bytes are UTF-8
+        // (src/proc_macro/token_encoding.hpp).
         unsafe { std::str::from_utf8_unchecked(bytes) }
     }
 

@@ -10,11 +10,11 @@
 #include "fuzz/check.hpp"
 #include "fuzz/output_invariants.hpp"
 #include "src/abi/expand.hpp"
-#include "src/abi/token_encoding.hpp"
 #include "src/internal_error.hpp"
 #include "src/lib.hpp"
 #include "src/proc_macro/printer.hpp"
 #include "src/proc_macro/source_lexer.hpp"
+#include "src/proc_macro/token_encoding.hpp"
 
 namespace {
 
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
-  const auto input = morvel_macros::abi::decode(buffer);
+  const auto input = morvel_macros::proc_macro::decode(buffer);
   switch (status) {
     case MORVEL_MALFORMED_INPUT:
       if (input || text != input.error().reason) {
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case MORVEL_OK: {
       if (!input) fail("a malformed buffer reached a macro", text);
-      const auto result = morvel_macros::abi::decode({output.data, output.len});
+      const auto result = morvel_macros::proc_macro::decode({output.data, output.len});
       if (!result) fail("an output buffer does not decode", result.error().reason);
       morvel_fuzz::check_output(table[index].name, *result);
       try {

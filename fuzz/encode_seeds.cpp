@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "src/abi/token_encoding.hpp"
 #include "src/lib.hpp"
 #include "src/proc_macro/source_lexer.hpp"
+#include "src/proc_macro/token_encoding.hpp"
 #include "tools/morvel-expand/invocations.hpp"
 
 int main(int argc, char** argv) {
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     std::size_t n = 0;
     for (const auto& invocation : morvel_expand::find_invocations(*trees, spans)) {
       std::vector<std::uint8_t> seed{static_cast<std::uint8_t>(invocation.macro - table.data())};
-      const auto encoded = morvel_macros::abi::encode(invocation.arguments->stream());
+      const auto encoded = morvel_macros::proc_macro::encode(invocation.arguments->stream());
       seed.insert(seed.end(), encoded.begin(), encoded.end());
       const auto name =
           std::filesystem::path(argv[i]).filename().string() + "-" + std::to_string(n++);

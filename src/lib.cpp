@@ -3,13 +3,13 @@
 #include <array>
 #include <string>
 
-#include "src/abi/token_encoder.hpp"
-#include "src/abi/token_encoding.hpp"
 #include "src/date.hpp"
 #include "src/datetime.hpp"
 #include "src/error.hpp"
 #include "src/internal_error.hpp"
 #include "src/offset.hpp"
+#include "src/proc_macro/token_encoder.hpp"
+#include "src/proc_macro/token_encoding.hpp"
 #include "src/rede.hpp"
 #include "src/to_tokens.hpp"
 #include "src/token_cursor.hpp"
@@ -21,7 +21,7 @@ namespace {
 // The frame every literal macro shares, written straight into the bridge's encoding: parse,
 // insist that nothing follows, and wrap the value's expression in an inline constant block.
 template <typename Value, Result<Value> (*parse)(TokenCursor&)>
-void literal_encoding(TokenCursor& cursor, abi::TokenEncoder& out) {
+void literal_encoding(TokenCursor& cursor, proc_macro::TokenEncoder& out) {
   Result<Value> value = parse(cursor);
   if (!value) return out.extend(value.error().to_compile_error());
   if (const TokenTree* leftover = cursor.peek()) {
@@ -34,13 +34,13 @@ void literal_encoding(TokenCursor& cursor, abi::TokenEncoder& out) {
 // The token stream of a literal macro, for hosts other than the bridge (the tool, the tests):
 // its encoding, decoded. The one emitter so serves both, and what the tool shows is what the
 // bridge is sent.
-template <void (*expand_into)(TokenCursor&, abi::TokenEncoder&)>
+template <void (*expand_into)(TokenCursor&, proc_macro::TokenEncoder&)>
 TokenStream decoded(TokenStream input) {
   TokenCursor cursor(std::move(input));
-  abi::TokenEncoder encoder;
+  proc_macro::TokenEncoder encoder;
   expand_into(cursor, encoder);
-  const abi::Encoding encoding = std::move(encoder).finish();
-  auto stream = abi::decode(encoding.bytes());
+  const proc_macro::Encoding encoding = std::move(encoder).finish();
+  auto stream = proc_macro::decode(encoding.bytes());
   if (!stream) {
     throw InternalError("the core's own encoding does not decode: " +
                         std::string(stream.error().reason));
@@ -50,7 +50,7 @@ TokenStream decoded(TokenStream input) {
 
 // A macro that builds its expansion as a token stream, which is then encoded.
 template <TokenStream (*expand)(TokenStream)>
-void stream_encoding(TokenCursor& input, abi::TokenEncoder& out) {
+void stream_encoding(TokenCursor& input, proc_macro::TokenEncoder& out) {
   out.extend(expand(std::move(input).into_stream()));
 }
 

@@ -21,7 +21,7 @@ proc_macro::TokenStream format_description(proc_macro::TokenStream input);
 }
 
 class TokenCursor;
-namespace abi {
+namespace proc_macro {
 class TokenEncoder;
 }
 
@@ -31,7 +31,7 @@ struct MacroEntry {
   proc_macro::TokenStream (*expand)(proc_macro::TokenStream);
   /// The same expansion, of the trees ahead of a cursor, written straight into the bridge's
   /// byte encoding rather than built as a token stream first.
-  void (*expand_into)(TokenCursor&, abi::TokenEncoder&);
+  void (*expand_into)(TokenCursor&, proc_macro::TokenEncoder&);
 };
 
 /// Every macro, in the order of the library's declaration table.

@@ -36,7 +36,7 @@ concept ToTokenTree = requires(T value) {
 /// Where emitters write trees: a `TokenStream`, or anything else that takes trees with
 /// `push` and a stream's trees with `extend`, and whose groups are opened and closed around
 /// their contents (`begin_group`, `end_group`): the encoder that writes an expansion straight
-/// into the bridge's encoding (src/abi/token_encoder.hpp).
+/// into the bridge's encoding (src/proc_macro/token_encoder.hpp).
 template <typename Out>
 concept TokenSink = std::same_as<Out, TokenStream> || requires(Out& out, Delimiter delimiter) {
   out.push(std::declval<const TokenTree&>());

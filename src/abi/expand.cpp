@@ -5,14 +5,18 @@
 #include <optional>
 #include <string_view>
 
-#include "src/abi/token_encoder.hpp"
-#include "src/abi/token_encoding.hpp"
 #include "src/internal_error.hpp"
 #include "src/lib.hpp"
+#include "src/proc_macro/token_encoder.hpp"
+#include "src/proc_macro/token_encoding.hpp"
 #include "src/token_cursor.hpp"
 
 namespace morvel_macros::abi {
 namespace {
+
+using proc_macro::decode;
+using proc_macro::Encoding;
+using proc_macro::Malformed;
 
 constexpr std::string_view kOutOfMemory = "morvel_macros: out of memory";
 constexpr std::string_view kUnexpected = "morvel_macros: unexpected C++ exception";

@@ -7,7 +7,7 @@
 #include "src/proc_macro/token_stream.hpp"
 
 // The C interface the Rust bridge calls: one call per macro invocation. Token trees cross
-// it in the encoding of src/abi/token_encoding.hpp. No C++ exception crosses it.
+// it in the encoding of src/proc_macro/token_encoding.hpp. No C++ exception crosses it.
 
 extern "C" {
 
@@ -49,9 +49,13 @@ namespace morvel_macros {
 class TokenCursor;
 }
 
+namespace morvel_macros::proc_macro {
+class TokenEncoder;
+}
+
 namespace morvel_macros::abi {
 
-class TokenEncoder;
+using proc_macro::TokenEncoder;
 
 /// A macro that reads its input from a cursor and writes its expansion into an encoder.
 using Expander = void (*)(TokenCursor&, TokenEncoder&);

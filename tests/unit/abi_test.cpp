@@ -8,19 +8,24 @@
 #include <vector>
 
 #include "src/abi/expand.hpp"
-#include "src/abi/token_encoder.hpp"
-#include "src/abi/token_encoding.hpp"
 #include "src/internal_error.hpp"
 #include "src/lib.hpp"
 #include "src/proc_macro/printer.hpp"
 #include "src/proc_macro/source_lexer.hpp"
+#include "src/proc_macro/token_encoder.hpp"
+#include "src/proc_macro/token_encoding.hpp"
 #include "src/token_cursor.hpp"
 
 namespace morvel_macros::abi {
 namespace {
 
+using proc_macro::decode;
+using proc_macro::encode;
+using proc_macro::Encoding;
 using proc_macro::Group;
 using proc_macro::Ident;
+using proc_macro::kMaxNesting;
+using proc_macro::Malformed;
 using proc_macro::Span;
 using proc_macro::TokenStream;
 using proc_macro::TokenTree;

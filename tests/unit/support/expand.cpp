@@ -5,13 +5,13 @@
 #include <optional>
 #include <vector>
 
-#include "src/abi/token_encoder.hpp"
-#include "src/abi/token_encoding.hpp"
 #include "src/helpers/string.hpp"
 #include "src/internal_error.hpp"
 #include "src/lib.hpp"
 #include "src/proc_macro/printer.hpp"
 #include "src/proc_macro/source_lexer.hpp"
+#include "src/proc_macro/token_encoder.hpp"
+#include "src/proc_macro/token_encoding.hpp"
 #include "src/token_cursor.hpp"
 
 namespace morvel_macros::testing {
@@ -63,9 +63,9 @@ Outcome expand(std::string_view name, std::string_view input, LiteralRewrite rew
   std::optional<std::vector<std::uint8_t>> direct;
   try {
     TokenCursor cursor(tokens);
-    abi::TokenEncoder encoder;
+    proc_macro::TokenEncoder encoder;
     entry->expand_into(cursor, encoder);
-    const abi::Encoding encoding = std::move(encoder).finish();
+    const proc_macro::Encoding encoding = std::move(encoder).finish();
     direct.emplace(encoding.bytes().begin(), encoding.bytes().end());
   } catch (const InternalError&) {
   }
@@ -77,7 +77,7 @@ Outcome expand(std::string_view name, std::string_view input, LiteralRewrite rew
     if (direct) return {false, "internal error only when built as a stream", ""};
     return {false, "internal error: " + error.text(), "<invocation>"};
   }
-  if (direct != abi::encode(out)) {
+  if (direct != proc_macro::encode(out)) {
     return {false, "the direct encoding differs from the stream's: " + proc_macro::print(out), ""};
   }
   if (!is_compile_error(out)) return {true, proc_macro::print(out), ""};

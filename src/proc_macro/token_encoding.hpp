@@ -14,7 +14,7 @@ namespace morvel_macros {
 class TokenCursor;
 }
 
-namespace morvel_macros::abi {
+namespace morvel_macros::proc_macro {
 
 // The byte encoding of token trees that crosses the C ABI in both directions; the Rust
 // bridge (bridge/lib.rs) reads and writes the same layout. It is shaped for the bridge, whose
@@ -99,4 +99,4 @@ Expected<proc_macro::TokenStream, Malformed> decode(std::span<const std::uint8_t
 /// not to be read.
 std::optional<Malformed> decode(std::span<const std::uint8_t> bytes, TokenCursor& out);
 
-}  // namespace morvel_macros::abi
+}  // namespace morvel_macros::proc_macro

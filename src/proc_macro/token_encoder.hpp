@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "src/abi/tags.hpp"
-#include "src/abi/token_encoding.hpp"
+#include "src/proc_macro/encoding_tags.hpp"
+#include "src/proc_macro/token_encoding.hpp"
 #include "src/proc_macro/token_stream.hpp"
 
-namespace morvel_macros::abi {
+namespace morvel_macros::proc_macro {
 
 /// Writes the byte encoding of a token stream, tree by tree, into one block it sizes itself.
 /// The trees come either as a finished `TokenStream` (`extend`) or one at a time as the core
@@ -76,12 +76,11 @@ class TokenEncoder {
     write_ident(ident.text(), ident.span(), ident.has_ascii_text());
   }
   void write_ident(std::string_view text, proc_macro::Span span, bool known_ascii) {
-    utf8_text(tag(room(kMaxTag + kMaxLength + text.size()), tags::kIdent, span), text,
-              known_ascii);
+    utf8_text(tag(room(kMaxTag + kMaxLength + text.size()), tags::kIdent, span), text, known_ascii);
   }
   void write(const proc_macro::Punct& punct) {
-    const std::uint8_t kind = punct.spacing() == proc_macro::Spacing::Joint ? tags::kPunctJoint
-                                                                           : tags::kPunctAlone;
+    const std::uint8_t kind =
+        punct.spacing() == proc_macro::Spacing::Joint ? tags::kPunctJoint : tags::kPunctAlone;
     *tag(room(kMaxTag + 1), kind, punct.span()) = static_cast<std::uint8_t>(punct.as_char());
     ++size_;
   }
@@ -152,4 +151,4 @@ class TokenEncoder {
   std::size_t depth_ = 0;
 };
 
-}  // namespace morvel_macros::abi
+}  // namespace morvel_macros::proc_macro

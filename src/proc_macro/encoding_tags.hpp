@@ -4,9 +4,9 @@
 
 #include "src/proc_macro/token_stream.hpp"
 
-// The tags and small numbers of the byte encoding (src/abi/token_encoding.hpp), shared by its
-// encoder and its decoder.
-namespace morvel_macros::abi::tags {
+// The tags and small numbers of the byte encoding (src/proc_macro/token_encoding.hpp), shared by
+// its encoder and its decoder.
+namespace morvel_macros::proc_macro::tags {
 
 // Tree kinds: the low four bits of a tag.
 inline constexpr std::uint8_t kGroup = 0;  // + delimiter
@@ -40,4 +40,4 @@ static_assert(static_cast<int>(proc_macro::Delimiter::Parenthesis) == 0 &&
               static_cast<int>(proc_macro::Delimiter::Bracket) == 2 &&
               static_cast<int>(proc_macro::Delimiter::None) == 3);
 
-}  // namespace morvel_macros::abi::tags
+}  // namespace morvel_macros::proc_macro::tags

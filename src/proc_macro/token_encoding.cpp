@@ -1,4 +1,4 @@
-#include "src/abi/token_encoding.hpp"
+#include "src/proc_macro/token_encoding.hpp"
 
 #include <array>
 #include <charconv>
@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "src/abi/tags.hpp"
-#include "src/abi/token_encoder.hpp"
+#include "src/proc_macro/encoding_tags.hpp"
 #include "src/proc_macro/source_cursor.hpp"
+#include "src/proc_macro/token_encoder.hpp"
 #include "src/token_cursor.hpp"
 
-namespace morvel_macros::abi {
+namespace morvel_macros::proc_macro {
 
 using namespace proc_macro;
 using namespace tags;
@@ -100,10 +100,10 @@ class Reader {
       case kByteString: {
         const std::string_view bytes = raw_text();
         if (failure_) return;
-        return out.push(with_span(
-            Literal::byte_string(
-                {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}),
-            span));
+        return out.push(
+            with_span(Literal::byte_string(
+                          {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}),
+                      span));
       }
       default:
         if (group) return this->group(out, kind, (tag & kWithText) != 0, depth, span);
@@ -256,4 +256,4 @@ std::optional<Malformed> decode(std::span<const std::uint8_t> bytes, TokenCursor
   return reader.failure();
 }
 
-}  // namespace morvel_macros::abi
+}  // namespace morvel_macros::proc_macro

@@ -1,4 +1,4 @@
-#include "src/abi/token_encoder.hpp"
+#include "src/proc_macro/token_encoder.hpp"
 
 #include <bit>
 #include <charconv>
@@ -7,12 +7,12 @@
 #include <optional>
 #include <utility>
 
-#include "src/abi/tags.hpp"
 #include "src/helpers/string.hpp"
 #include "src/internal_error.hpp"
+#include "src/proc_macro/encoding_tags.hpp"
 #include "src/proc_macro/source_cursor.hpp"
 
-namespace morvel_macros::abi {
+namespace morvel_macros::proc_macro {
 
 using namespace proc_macro;
 using namespace tags;
@@ -72,8 +72,7 @@ void put_u32(std::uint8_t* at, std::uint32_t value) {
 }  // namespace
 
 TokenEncoder::TokenEncoder()
-    : out_(new std::uint8_t[kInitialCapacity]),
-      capacity_(kInitialCapacity) {
+    : out_(new std::uint8_t[kInitialCapacity]), capacity_(kInitialCapacity) {
   open_stream();
 }
 
@@ -105,8 +104,7 @@ void TokenEncoder::push_integer(std::int64_t value) {
       if (const auto number = short_decimal(text)) return integer(*number, literal.span());
       break;
     case Literal::Form::String:
-      return value(kString, as_chars(string::parse_lit_str_cooked(text.substr(1))),
-                   literal.span());
+      return value(kString, as_chars(string::parse_lit_str_cooked(text.substr(1))), literal.span());
     case Literal::Form::ByteString:
       return value(kByteString, as_chars(string::parse_lit_byte_str_cooked(text.substr(2))),
                    literal.span());
@@ -253,4 +251,4 @@ void TokenEncoder::grow(std::size_t n) {
   capacity_ = capacity;
 }
 
-}  // namespace morvel_macros::abi
+}  // namespace morvel_macros::proc_macro
