@@ -1,17 +1,14 @@
-//! Compile-time literals for the `morvel` date-and-rede library: `date!`, `datetime!`,
-//! `utc_datetime!`, `offset!`, `rede!` and `format_description!`. Each macro checks its
-//! literal completely while the program compiles and expands to a constant of a `morvel`
-//! type, or to a `compile_error!` at the offending tokens.
-//!
-//! The macros are written in C++ (`src/`, built by `build.rs`); this crate only carries the
-//! tokens across. Each invocation encodes its input trees into one buffer (the layout is
-//! documented in `src/proc_macro/token_encoding.hpp`), makes one call to `morvel_macros_expand`,
-//! and decodes the returned buffer into the `TokenStream` that replaces the invocation.
-//! Input spans stay here, in a table the C++ side refers to by index. Idents and literals
-//! cross as the compiler's text of them; a group crosses with the compiler's text of it only
-//! at the top level, because the core quotes nothing but top-level trees in its messages
-//! ("unexpected token: ...") and never looks into a group. Output literals come back as
-//! values where they can (integers, strings, byte strings), for the typed constructors.
+#![doc = include_str!("doc/crate.md")]
+
+// The macros are written in C++ (`src/`, built by `build.rs`); this crate only carries the
+// tokens across. Each invocation encodes its input trees into one buffer (the layout is
+// documented in `src/proc_macro/token_encoding.hpp`), makes one call to `morvel_macros_expand`,
+// and decodes the returned buffer into the `TokenStream` that replaces the invocation.
+// Input spans stay here, in a table the C++ side refers to by index. Idents and literals
+// cross as the compiler's text of them; a group crosses with the compiler's text of it only
+// at the top level, because the core quotes nothing but top-level trees in its messages
+// ("unexpected token: ...") and never looks into a group. Output literals come back as
+// values where they can (integers, strings, byte strings), for the typed constructors.
 
 use std::ffi::c_void;
 use std::fmt::{self, Display};
@@ -19,65 +16,282 @@ use std::ptr;
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
-/// A calendar date (`2020-01-31`), an ordinal date (`2020-031`) or an ISO week date
-/// (`2020-W 05-5`), optionally signed: a `::morvel::Date`.
+/// A date: a calendar date, an ordinal date or an ISO week date, as a `morvel::Date`.
+///
+/// ```text
+/// date := [ sign ] year "-" ( month "-" day | ordinal | "W" week "-" weekday )
+/// sign := "+" | "-"
+/// ```
+///
+/// - `year` is -9999 to 9999, numbered astronomically: year 0 is 1 BC, year -1 is 2 BC.
+/// - `month` is 1 to 12 and `day` 1 to the length of that month; `ordinal` is the day of the
+///   year, 1 to 365 or 366.
+/// - `week` is an ISO week, 1 to 52 or 53 (as many as the year has), and `weekday` 1
+///   (Monday) to 7 (Sunday). `W` and the week are separate tokens: `W 05`, not `W05`. A week
+///   date can fall into the year before or after the one written.
+/// - The form is chosen by tokens, never by how many digits a number has: after the first
+///   `-`, `W` starts a week date, a number followed by `-` is a month, and a number without is
+///   an ordinal. So `2020-12` is the twelfth day of 2020, not December.
+///
+/// # Examples
 ///
 /// ```
-/// const LEAP_DAY: morvel::Date = morvel_macros::date!(2020-02-29);
+/// use morvel::Date;
+/// use morvel_macros::date;
+///
+/// const LEAP_DAY: Date = date!(2020-02-29);
+/// assert_eq!(LEAP_DAY, date!(2020-060));
+/// assert_eq!(date!(2020-W 01-1), date!(2019-12-30));
+/// assert_eq!(date!(2020-12), date!(2020-01-12));
+/// assert_eq!(date!(-0044-03-15), date!(-44-3-15));
+/// ```
+///
+/// # Errors
+///
+/// | input | message | reported at |
+/// |---|---|---|
+/// | `date!(2021-02-29)` | "invalid component: day was 29" | `29` |
+/// | `date!(2020-13-01)` | "invalid component: month was 13" | `13` |
+/// | `date!(2021-366)` | "invalid component: ordinal was 366" | `366` |
+/// | `date!(2021-W 53-1)` | "invalid component: week was 53" | `W 53` |
+/// | `date!(2020-W 01-8)` | "invalid component: day was 8" | `8` |
+/// | `date!(10000-01-01)` | "invalid component: year was 10000" | `10000` |
+/// | `date!(2020-W05-5)` | "unexpected token: W05" | `W05` |
+/// | `date!(2020)` | "unexpected end of input" | the invocation |
+/// | `date!(2020-01-01 x)` | "unexpected token: x" | `x` |
+///
+/// ```compile_fail
+/// // error: invalid component: day was 29
+/// let day = morvel_macros::date!(2021-02-29);
 /// ```
 #[proc_macro]
 pub fn date(input: TokenStream) -> TokenStream {
     expand(DATE, input)
 }
 
-/// A date and a rede, optionally followed by a UTC offset: a `::morvel::PrimitiveDateRede`,
-/// or the offset-aware value `assume_offset` makes of it when an offset is written.
+/// A date and a rede, and maybe an offset: a `morvel::PrimitiveDateRede`, or with an offset
+/// the `morvel::OffsetDateRede` that its `assume_offset` makes.
+///
+/// ```text
+/// datetime := date rede [ offset ]
+/// ```
+///
+/// The three parts are written as for [`date!`], [`rede!`] and [`offset!`], one after the
+/// other with nothing between them: `2020-01-01 0:00`, `2020-01-01 12:30:45.5 pm -5:30`,
+/// `2020-W 01-1 0:00 UTC`.
+///
+/// # Examples
 ///
 /// ```
-/// let noon = morvel_macros::datetime!(2020-01-01 12:30 pm +1);
+/// use morvel::{OffsetDateRede, PrimitiveDateRede};
+/// use morvel_macros::{date, datetime, offset, rede};
+///
+/// const NEW_YEAR: PrimitiveDateRede = datetime!(2020-01-01 0:00);
+/// assert_eq!(NEW_YEAR, PrimitiveDateRede::new(date!(2020-01-01), rede!(0:00)));
+///
+/// let launch: OffsetDateRede = datetime!(2020-01-01 12:30 pm +1);
+/// assert_eq!(launch, datetime!(2020-01-01 12:30 pm).assume_offset(offset!(+1)));
+/// assert_eq!(datetime!(2020-001 0:00 UTC), datetime!(2020-01-01 0:00 +0));
+/// ```
+///
+/// # Errors
+///
+/// Those of [`date!`], [`rede!`] and [`offset!`], for the part that is wrong, and:
+///
+/// | input | message | reported at |
+/// |---|---|---|
+/// | `datetime!(2020-01-01)` | "unexpected end of input" | the invocation |
+/// | `datetime!(2020-01-01 0:00 +)` | "unexpected end of input" | the invocation |
+/// | `datetime!(2020-01-01 0:00 UTC x)` | "unexpected token: x" | `x` |
+///
+/// ```compile_fail
+/// // error: invalid component: hour was 24
+/// let stamp = morvel_macros::datetime!(2020-01-01 24:00);
 /// ```
 #[proc_macro]
 pub fn datetime(input: TokenStream) -> TokenStream {
     expand(DATETIME, input)
 }
 
-/// A date and a rede in UTC: a `::morvel::UtcDateRede`.
+/// A date and a rede in UTC: a `morvel::UtcDateRede`.
+///
+/// ```text
+/// utc_datetime := date rede
+/// ```
+///
+/// The parts are written as for [`date!`] and [`rede!`]; no offset is written, as the value
+/// is in UTC.
+///
+/// # Examples
 ///
 /// ```
-/// let epoch = morvel_macros::utc_datetime!(1970-01-01 0:00);
+/// use morvel::UtcDateRede;
+/// use morvel_macros::{date, rede, utc_datetime};
+///
+/// const EPOCH: UtcDateRede = utc_datetime!(1970-01-01 0:00);
+/// assert_eq!(EPOCH, UtcDateRede::new(date!(1970-01-01), rede!(12 am)));
+/// ```
+///
+/// # Errors
+///
+/// Those of [`date!`] and [`rede!`], for the part that is wrong, and:
+///
+/// | input | message | reported at |
+/// |---|---|---|
+/// | `utc_datetime!(2020-01-01)` | "unexpected end of input" | the invocation |
+/// | `utc_datetime!(2020-01-01 0:00 UTC)` | "unexpected token: UTC" | `UTC` |
+///
+/// ```compile_fail
+/// // error: unexpected token: +
+/// let stamp = morvel_macros::utc_datetime!(2020-01-01 0:00 +1);
 /// ```
 #[proc_macro]
 pub fn utc_datetime(input: TokenStream) -> TokenStream {
     expand(UTC_DATETIME, input)
 }
 
-/// `UTC`, or a signed offset of hours with optional minutes and seconds (`-5:30`): a
-/// `::morvel::UtcOffset`.
+/// An offset from UTC: a `morvel::UtcOffset`.
+///
+/// ```text
+/// offset := "UTC" | "utc" | sign hours [ ":" minutes [ ":" seconds ] ]
+/// sign   := "+" | "-"
+/// ```
+///
+/// - `hours` is 0 to 25, `minutes` and `seconds` 0 to 59; what is not written is 0.
+/// - The sign is required, also for a zero offset (`+0` and `-0` are `UTC`), and applies to
+///   every part: `-5:30` is five and a half hours behind UTC.
+///
+/// # Examples
 ///
 /// ```
-/// let india = morvel_macros::offset!(+5:30);
+/// use morvel::UtcOffset;
+/// use morvel_macros::offset;
+///
+/// const INDIA: UtcOffset = offset!(+5:30);
+/// assert_eq!(INDIA, offset!(+05:30:00));
+/// assert_eq!(offset!(UTC), offset!(-0));
+/// assert_eq!(offset!(utc), offset!(+0:00));
+/// ```
+///
+/// # Errors
+///
+/// | input | message | reported at |
+/// |---|---|---|
+/// | `offset!(+26)` | "invalid component: hour was 26" | `26` |
+/// | `offset!(+1:60)` | "invalid component: minute was 60" | `60` |
+/// | `offset!(+1:00:60)` | "invalid component: second was 60" | `60` |
+/// | `offset!(5)` | "unexpected token: 5" | `5` |
+/// | `offset!(Utc)` | "unexpected token: Utc" | `Utc` |
+/// | `offset!()` | "missing component: sign" | the invocation |
+/// | `offset!(+1:)` | "unexpected end of input" | the invocation |
+///
+/// ```compile_fail
+/// // error: unexpected token: 5
+/// let zone = morvel_macros::offset!(5);
 /// ```
 #[proc_macro]
 pub fn offset(input: TokenStream) -> TokenStream {
     expand(OFFSET, input)
 }
 
-/// A rede of day with optional seconds, fraction and `am`/`pm` (`11:45:30.5 pm`): a
-/// `::morvel::Rede`.
+/// A rede, the time of a day: a `morvel::Rede`.
+///
+/// ```text
+/// rede   := hour period | hour ":" minute [ ":" second ] [ period ]
+/// period := "am" | "AM" | "pm" | "PM"
+/// ```
+///
+/// - Without a period, `hour` is 0 to 23. With one, it is 1 to 12 on the 12-hour clock:
+///   `12 am` is midnight and `12 pm` noon (an hour from 13 to 23 with `am` stays as written).
+/// - `minute` is 0 to 59, and `second` 0 to 59 with an optional fraction, which gives the
+///   nanoseconds: `30.5` is 30 seconds and 500,000,000 nanoseconds. Digits past the ninth
+///   round to the nearest nanosecond, but never up to a whole second: `59.9999999999` gives
+///   59 seconds and 999,999,999 nanoseconds.
+///
+/// # Examples
 ///
 /// ```
-/// let late = morvel_macros::rede!(11:45:30.5 pm);
+/// use morvel::Rede;
+/// use morvel_macros::rede;
+///
+/// const CLOSING: Rede = rede!(5:30 pm);
+/// assert_eq!(CLOSING, rede!(17:30));
+/// assert_eq!(rede!(12 am), rede!(0:00));
+/// assert_eq!(rede!(12 PM), rede!(12:00:00));
+/// assert_eq!(rede!(11:45:30.5 pm), rede!(23:45:30.500_000_000));
+/// ```
+///
+/// # Errors
+///
+/// | input | message | reported at |
+/// |---|---|---|
+/// | `rede!(24:00)` | "invalid component: hour was 24" | `24` |
+/// | `rede!(13 pm)` | "invalid component: hour was 25" | `13 pm` |
+/// | `rede!(0 am)` | "invalid component: hour was 0" | `0 am` |
+/// | `rede!(0:60)` | "invalid component: minute was 60" | `60` |
+/// | `rede!(0:00:60.5)` | "invalid component: second was 60.5" | `60.5` |
+/// | `rede!(5 Pm)` | "unexpected token: Pm" | `Pm` |
+/// | `rede!(5)` | "unexpected end of input" | the invocation |
+///
+/// ```compile_fail
+/// // error: invalid component: minute was 60
+/// let moment = morvel_macros::rede!(0:60);
 /// ```
 #[proc_macro]
 pub fn rede(input: TokenStream) -> TokenStream {
     expand(REDE, input)
 }
 
-/// An optional `version = 1,` or `version = 2,` and a format description string: a
-/// `&'static [::morvel::format_description::BorrowedFormatItem]`.
+/// A format description, compiled: a `&'static [morvel::format_description::BorrowedFormatItem]`.
+///
+/// ```text
+/// format_description := [ "version" "=" ( "1" | "2" ) "," ] string
+/// ```
+///
+/// The string is a string literal, a raw string or a byte string, written in the description
+/// language of [the crate's reference](crate#format-descriptions): literal text and
+/// bracketed components such as `[year]` or `[hour repr:12]`. Without a version it is read as
+/// version 1; version 2 writes brackets and backslashes with escapes (`\[`, `\]`, `\\`)
+/// instead of version 1's `[[`. Every item of the description becomes one element of the
+/// slice, in order.
+///
+/// # Examples
 ///
 /// ```
-/// let iso = morvel_macros::format_description!("[year]-[month]-[day]");
+/// use morvel::format_description::modifier::{Day, Month};
+/// use morvel::format_description::{BorrowedFormatItem, Component};
+/// use morvel_macros::format_description;
+///
+/// const DAY_MONTH: &[BorrowedFormatItem<'_>] = format_description!("[day].[month]");
+/// assert_eq!(
+///     DAY_MONTH,
+///     &[
+///         BorrowedFormatItem::Component(Component::Day(Day::default())),
+///         BorrowedFormatItem::Literal(b"."),
+///         BorrowedFormatItem::Component(Component::Month(Month::default())),
+///     ]
+/// );
+/// assert_eq!(format_description!(version = 2, r"\[[day]"), format_description!("[[[day]"));
+/// ```
+///
+/// # Errors
+///
+/// An error in the description itself is reported at the whole string literal; the
+/// [reference](crate#errors-in-a-description) lists the messages. Around the string:
+///
+/// | input | message | reported at |
+/// |---|---|---|
+/// | `format_description!()` | "expected string literal" | the invocation |
+/// | `format_description!(42)` | "expected string literal" | `42` |
+/// | `format_description!("x",)` | "unexpected token: ," | `,` |
+/// | `format_description!(version 2, "x")` | "expected `=`" | `2` |
+/// | `format_description!(version = x, "x")` | "expected 1 or 2" | `x` |
+/// | `format_description!(version = 3, "x")` | "invalid format description version" | `3` |
+/// | `format_description!(version = 2 "x")` | "unexpected token: \"x\"" | `"x"` |
+///
+/// ```compile_fail
+/// // error: invalid format description version
+/// let items = morvel_macros::format_description!(version = 3, "[year]");
 /// ```
 #[proc_macro]
 pub fn format_description(input: TokenStream) -> TokenStream {
