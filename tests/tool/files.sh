@@ -11,7 +11,7 @@ fn main() {
 }
 RS
 )
-run "one file" "$program"
+run "one file" --no-format "$program"
 expect_status 0
 expect_no_stderr
 expect_stdout <<'OUT'
@@ -26,7 +26,7 @@ OUT
 # Every failure is reported, in order; the gutter widens for line 10, a tab shows as four
 # columns, and columns count characters, not bytes.
 failing=$(printf 'fn f() {\n\tlet a = rede!(24:00);\n    let b = ("é", date!(2021-02-29));\n}\n\n\n\n\n\n    let c = offset!(+26);\n' | source_file failing.rs)
-run "every failure" "$failing"
+run "every failure" --no-format "$failing"
 expect_status 1
 expect_stderr <<ERR
 error: invalid component: hour was 24
@@ -54,13 +54,13 @@ printf 'fn f() {\n\tlet a = ::core::compile_error!("invalid component: hour was 
   expect_stdout
 
 short=$(printf 'rede!(1:00)' | source_file short.rs)
-run_stdin "standard input" "$short"
+run_stdin "standard input" "$short" --no-format
 expect_status 0
 expect_no_stderr
 printf 'const { unsafe { ::morvel::Rede::__from_hms_nanos_unchecked(1, 0, 0, 0,) } }' | expect_stdout
 
 bad_input=$(printf 'x = rede!(1:2:3:4);\n' | source_file bad_input.rs)
-run_stdin "standard input is <stdin>, also as -" "$bad_input" "$short" -
+run_stdin "standard input is <stdin>, also as -" "$bad_input" --no-format "$short" -
 expect_status 1
 expect_stderr <<'ERR'
 error: unexpected token: :

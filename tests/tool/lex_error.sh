@@ -56,9 +56,10 @@ ERR
 # A file that does not lex does not stop the others.
 good=$(printf 'rede!(1:00)\n' | source_file good.rs)
 bad=$(printf 'a\n/* b\n' | source_file bad.rs)
-run "other files go on" "$bad" "$good"
+run "other files go on" --no-format "$bad" "$good"
 expect_status 1
-expect_stdout <<'OUT'
+expect_stdout <<OUT
+// $good
 const { unsafe { ::morvel::Rede::__from_hms_nanos_unchecked(1, 0, 0, 0,) } }
 OUT
 expect_stderr <<ERR

@@ -28,9 +28,11 @@ usage: morvel-expand [OPTIONS] [-e EXPR | PATH...]
 
 Arguments:
   PATH...                  Rust source files to expand, printed with every invocation
-                           replaced by its expansion; `-`, or no path, reads standard input.
-                           With --check, a directory stands for every `*.rs` file below it
-                           (skipping `target` and hidden directories), in sorted order.
+                           replaced by its expansion; `-` reads standard input, as does no
+                           path when standard input is not a terminal. With several files,
+                           each is preceded by a `// PATH` comment line. With --check, a
+                           directory stands for every `*.rs` file below it (skipping
+                           `target` and hidden directories), in sorted order.
                              morvel-expand src/main.rs
 
 Options:
@@ -40,16 +42,26 @@ Options:
                              morvel-expand --check src/ tests/
   -e EXPR                  Expand EXPR instead of files; it is named `<expr>` in messages.
                              morvel-expand -e 'date!(2020-01-31)'
+  --no-format              Print the expansions as the macros write them, each on one line.
+                           Without it the expanded source goes through `rustfmt` when that
+                           is on PATH, and is printed as it is if rustfmt cannot format it.
+                             morvel-expand --no-format src/main.rs
   --message-format=FORMAT  `human` (the default): diagnostics as rustc prints them;
                            `json`: one rustc JSON diagnostic per line, on standard error.
                              morvel-expand --check --message-format=json src/
   --color=WHEN             Colour the diagnostics as rustc does: `auto` (the default) when
-                           standard error is a terminal, `always` or `never`.
+                           standard error is a terminal, unless NO_COLOR is set or TERM is
+                           `dumb`; `always` or `never`.
                              morvel-expand --check --color=always src/ 2>&1 | less -R
   -h, --help               Print this help.
                              morvel-expand --help
   -V, --version            Print the version.
                              morvel-expand --version
+
+As a cargo subcommand (installed as `cargo-morvel-expand`), `cargo morvel-expand` with no
+path checks the package around the current directory, as --check does its directory: the
+nearest one upwards that holds a `Cargo.toml`.
+                             cargo morvel-expand
 
 Exit status: 0 when every invocation expands, 1 when any fails or a file does not lex,
 2 for a bad command line or a path that cannot be read.
@@ -71,10 +83,13 @@ let t = rede!(1:60);
 RS
 )
 # The missing file is reported, the other files are still expanded, and the status is 2.
-run "missing file" "$work/missing.rs" "$good" "$bad"
+run "missing file" --no-format "$work/missing.rs" "$good" "$bad"
 expect_status 2
-expect_stdout <<'OUT'
+expect_stdout <<OUT
+// $good
 let t = const { unsafe { ::morvel::Rede::__from_hms_nanos_unchecked(1, 0, 0, 0,) } };
+
+// $bad
 let t = ::core::compile_error!("invalid component: minute was 60");
 OUT
 expect_stderr <<ERR
@@ -94,7 +109,7 @@ run "a folder" "$work"
 expect_status 2
 expect_no_stdout
 expect_stderr <<ERR
-error: couldn't read \`$work\`: Is a directory
+error: \`$work\` is a directory; use \`--check\` to check every file below it
 
 error: aborting due to 1 previous error
 

@@ -38,6 +38,8 @@ Expected<Options, std::string> parse_command_line(std::span<const std::string_vi
       options_end = true;
     } else if (arg == "--check") {
       options.check = true;
+    } else if (arg == "--no-format") {
+      options.format = false;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--version" || arg == "-V") {
@@ -89,9 +91,11 @@ std::string help_text() {
          R"(
 Arguments:
   PATH...                  Rust source files to expand, printed with every invocation
-                           replaced by its expansion; `-`, or no path, reads standard input.
-                           With --check, a directory stands for every `*.rs` file below it
-                           (skipping `target` and hidden directories), in sorted order.
+                           replaced by its expansion; `-` reads standard input, as does no
+                           path when standard input is not a terminal. With several files,
+                           each is preceded by a `// PATH` comment line. With --check, a
+                           directory stands for every `*.rs` file below it (skipping
+                           `target` and hidden directories), in sorted order.
                              morvel-expand src/main.rs
 
 Options:
@@ -101,16 +105,26 @@ Options:
                              morvel-expand --check src/ tests/
   -e EXPR                  Expand EXPR instead of files; it is named `<expr>` in messages.
                              morvel-expand -e 'date!(2020-01-31)'
+  --no-format              Print the expansions as the macros write them, each on one line.
+                           Without it the expanded source goes through `rustfmt` when that
+                           is on PATH, and is printed as it is if rustfmt cannot format it.
+                             morvel-expand --no-format src/main.rs
   --message-format=FORMAT  `human` (the default): diagnostics as rustc prints them;
                            `json`: one rustc JSON diagnostic per line, on standard error.
                              morvel-expand --check --message-format=json src/
   --color=WHEN             Colour the diagnostics as rustc does: `auto` (the default) when
-                           standard error is a terminal, `always` or `never`.
+                           standard error is a terminal, unless NO_COLOR is set or TERM is
+                           `dumb`; `always` or `never`.
                              morvel-expand --check --color=always src/ 2>&1 | less -R
   -h, --help               Print this help.
                              morvel-expand --help
   -V, --version            Print the version.
                              morvel-expand --version
+
+As a cargo subcommand (installed as `cargo-morvel-expand`), `cargo morvel-expand` with no
+path checks the package around the current directory, as --check does its directory: the
+nearest one upwards that holds a `Cargo.toml`.
+                             cargo morvel-expand
 
 Exit status: 0 when every invocation expands, 1 when any fails or a file does not lex,
 2 for a bad command line or a path that cannot be read.

@@ -24,7 +24,7 @@ enum class MessageFormat {
 
 /// When the human diagnostics are coloured.
 enum class Colour {
-  Auto,  ///< when standard error is a terminal
+  Auto,  ///< when standard error is a terminal that takes colour
   Always,
   Never,
 };
@@ -38,6 +38,9 @@ struct Options {
   /// The files (or, with `--check`, directories) to expand, in order; none means standard
   /// input (`-` names it too).
   std::vector<std::string> paths;
+  /// Format the expanded source with `rustfmt` when it is on `PATH`; `--no-format` turns
+  /// that off.
+  bool format = true;
   MessageFormat message_format = MessageFormat::Human;
   Colour colour = Colour::Auto;
   /// `--help`: print the help and stop.

@@ -1,72 +1,45 @@
 // morvel-expand: expands the literal and format-description macros of Rust source files
 // with the same core the compiler runs, and reports their errors as rustc does.
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "src/proc_macro/expected.hpp"
+#include "tools/morvel-expand/cargo_subcommand.hpp"
 #include "tools/morvel-expand/command_line.hpp"
 #include "tools/morvel-expand/expand_file.hpp"
+#include "tools/morvel-expand/expansion_writer.hpp"
 #include "tools/morvel-expand/json_diagnostic.hpp"
+#include "tools/morvel-expand/read_input.hpp"
 #include "tools/morvel-expand/render.hpp"
+#include "tools/morvel-expand/rustfmt.hpp"
 #include "tools/morvel-expand/source_tree.hpp"
+#include "tools/morvel-expand/terminal.hpp"
 
 namespace {
 
 using morvel_expand::Diagnostic;
 using morvel_expand::MessageFormat;
 using morvel_expand::SourceFile;
-using morvel_macros::Expected;
-using morvel_macros::Unexpected;
+using morvel_expand::StandardStream;
 
 // Exit statuses.
 constexpr int kExpanded = 0;
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
 
-Expected<std::string, std::string> read_file(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return Unexpected(std::strerror(errno));
-  std::string text;
-  char buffer[1 << 16];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) return Unexpected(std::strerror(error));
-  return text;
-}
-
-std::string read_stdin() {
-  return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-}
-
-// The width of the terminal that standard output, input or error is, asked in that order
-// as rustc asks; none when none is a terminal.
-std::optional<std::size_t> terminal_width() {
-  for (int fd : {STDOUT_FILENO, STDIN_FILENO, STDERR_FILENO}) {
-    winsize size{};
-    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  }
-  return std::nullopt;
-}
+// What a terminal user who named no input sees instead of a wait on the keyboard.
+constexpr std::string_view kNoInput =
+    "Give the files to expand, a directory with --check, `-e EXPR`, or `-` to read standard\n"
+    "input; `morvel-expand --help` lists every option.\n";
 
 // Writes diagnostics to standard error in the chosen format and keeps the exit status.
 class Reporter {
  public:
   Reporter(MessageFormat format, bool colour)
-      : format_(format), colour_(colour), width_(terminal_width()) {}
+      : format_(format), colour_(colour), width_(morvel_expand::terminal_width()) {}
 
   void report(const Diagnostic& diagnostic, const SourceFile* file, int status_if_failed) {
     if (format_ == MessageFormat::Json) {
@@ -76,6 +49,11 @@ class Reporter {
     }
     ++errors_;
     status_ = std::max(status_, status_if_failed);
+  }
+
+  // An error with no place in a source: a path that cannot be read or used.
+  void report_bad_path(std::string message) {
+    report({std::move(message), {}, {}}, nullptr, kBadUsage);
   }
 
   // The closing count, as rustc ends a failed compilation.
@@ -98,13 +76,15 @@ class Reporter {
   std::size_t errors_ = 0;
 };
 
-bool stderr_is_terminal() { return isatty(fileno(stderr)) == 1; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
-  const auto options = morvel_expand::parse_command_line(args);
+  std::vector<std::string_view> args(argv, argv + argc);
+  // As `cargo morvel-expand`, the subcommand's name comes first and is no path.
+  const bool cargo_subcommand = morvel_expand::is_cargo_subcommand(args);
+  args.erase(args.begin(),
+             args.begin() + (cargo_subcommand ? 2 : std::min<std::size_t>(1, args.size())));
+  auto options = morvel_expand::parse_command_line(args);
   if (!options) {
     std::cerr << "error: " << options.error() << "\n\n" << morvel_expand::kUsage << "\n";
     return kBadUsage;
@@ -119,23 +99,40 @@ int main(int argc, char** argv) {
   }
 
   const bool colour = options->colour == morvel_expand::Colour::Always ||
-                      (options->colour == morvel_expand::Colour::Auto && stderr_is_terminal());
+                      (options->colour == morvel_expand::Colour::Auto &&
+                       morvel_expand::is_colour_terminal(StandardStream::Error));
   Reporter reporter(options->message_format, colour);
+  const bool named_input = options->expression || !options->paths.empty();
+  if (cargo_subcommand && !named_input) {
+    const auto package = morvel_expand::find_package_directory();
+    if (!package) {
+      reporter.report_bad_path(package.error());
+      return reporter.finish();
+    }
+    options->check = true;
+    options->paths.push_back(*package);
+  } else if (!named_input && morvel_expand::is_terminal(StandardStream::Input)) {
+    std::cerr << morvel_expand::kUsage << "\n\n" << kNoInput;
+    return kBadUsage;
+  }
+
+  morvel_expand::ExpansionWriter writer(std::cout, options->paths.size() > 1);
   auto expand = [&](const SourceFile& file) {
-    const auto expansion = morvel_expand::expand_file(file, !options->check);
+    auto expansion = morvel_expand::expand_file(file, !options->check);
     for (const Diagnostic& diagnostic : expansion.diagnostics) {
       reporter.report(diagnostic, &file, kFailed);
     }
     if (!expansion.text) return;
-    std::cout << *expansion.text;
+    std::string text = *std::move(expansion.text);
+    if (options->format) text = morvel_expand::format_with_rustfmt(std::move(text));
     // An expression from the command line has no line end of its own.
-    if (options->expression && !expansion.text->ends_with('\n')) std::cout << '\n';
+    if (options->expression && !text.ends_with('\n')) text += '\n';
+    writer.write(file.name(), text);
   };
   auto expand_path = [&](const std::string& path) {
-    auto text = read_file(path);
+    auto text = morvel_expand::read_file(path);
     if (!text) {
-      reporter.report({"couldn't read `" + path + "`: " + text.error(), {}, {}}, nullptr,
-                      kBadUsage);
+      reporter.report_bad_path("couldn't read `" + path + "`: " + text.error());
       return;
     }
     expand(SourceFile(path, *std::move(text)));
@@ -147,15 +144,25 @@ int main(int argc, char** argv) {
   for (const std::string& path : paths) {
     std::error_code error;
     if (path == "-") {
-      expand(SourceFile("<stdin>", read_stdin()));
-    } else if (options->check && std::filesystem::is_directory(path, error)) {
-      const morvel_expand::SourceTree tree = morvel_expand::find_rust_files(path);
-      for (const std::string& message : tree.errors) {
-        reporter.report({message, {}, {}}, nullptr, kBadUsage);
+      auto text = morvel_expand::read_standard_input();
+      if (!text) {
+        reporter.report_bad_path("couldn't read `<stdin>`: " + text.error());
+        continue;
       }
-      for (const std::string& file : tree.files) expand_path(file);
-    } else {
+      expand(SourceFile("<stdin>", *std::move(text)));
+    } else if (!std::filesystem::is_directory(path, error)) {
       expand_path(path);
+    } else if (!options->check) {
+      reporter.report_bad_path("`" + path +
+                               "` is a directory; use `--check` to check every file below it");
+    } else {
+      morvel_expand::SourceTree tree = morvel_expand::find_rust_files(path);
+      for (const std::string& message : tree.errors) reporter.report_bad_path(message);
+      for (std::string& file : tree.files) {
+        // The files below the current directory are named from it, as cargo names them.
+        if (path == "." && file.starts_with("./")) file.erase(0, 2);
+        expand_path(file);
+      }
     }
   }
   return reporter.finish();
