@@ -1,0 +1,77 @@
+# The manual page and the shell completions name every option that `--help` lists, and the
+# manual no other; the bash completion completes options, their values and Rust paths.
+. "$(dirname "$0")/support/expect.bash"
+
+sources=$(realpath "$(dirname "$0")/../../tools/morvel-expand")
+manual=$sources/man/morvel-expand.1
+completions=$sources/completions
+
+# Options from the lines that start an option's entry: `  -h, --help  ...` in the help, the
+# line after `.TP` under `.SH OPTIONS` in the manual; one a line, sorted.
+run "help" --help
+expect_status 0
+grep -oE '^  (-[a-zA-Z], )?--?[a-zA-Z][-a-zA-Z]*' "$work/stdout" | grep -oE -- '--?[a-zA-Z][-a-zA-Z]*' |
+  sort >"$work/help_options"
+sed 's/\\-/-/g' "$manual" |
+  awk '/^\.SH OPTIONS/ { options = 1; next } /^\.SH/ { options = 0 } options && previous == ".TP" { print } { previous = $0 }' |
+  grep -oE -- '(^| )--?[a-zA-Z][-a-zA-Z]*' | tr -d ' ' | sort >"$work/stdout"
+case_name="the manual's options are the help's"
+expect_stdout <"$work/help_options"
+
+case_name="the help lists options"
+[[ -s $work/help_options ]] || fail "no option found in --help"
+
+# Each option as the completion files write it: as a word in bash's and zsh's, after `-l`
+# (long) or `-s` (short) in fish's.
+while read -r option; do
+  case_name="completions of $option"
+  name=${option#-}
+  name=${name#-}
+  grep -qE -- "(^|[ '{,])$option([ '=,}[]|$)" "$completions/morvel-expand.bash" ||
+    fail "the bash completion lacks $option"
+  grep -qE -- "(^|[ '{,)])$option([ '=,}[]|$)" "$completions/_morvel-expand" ||
+    fail "the zsh completion lacks $option"
+  if [[ $option == --* ]]; then flag="-l $name"; else flag="-s $name"; fi
+  grep -qE -- "^complete -c morvel-expand .*$flag( |$)" \
+    "$completions/morvel-expand.fish" || fail "the fish completion lacks $option"
+done <"$work/help_options"
+
+# complete WORDS...: what the bash completion offers for the last word, one a line, sorted.
+complete_words() {
+  case_name="bash completion of '$*'"
+  (
+    # shellcheck source=/dev/null
+    . "$completions/morvel-expand.bash"
+    COMP_WORDS=(morvel-expand "$@")
+    COMP_CWORD=$#
+    # compopt, which only a completion in progress can call, fails here: its say is not tested.
+    _morvel_expand 2>/dev/null
+    printf '%s\n' "${COMPREPLY[@]}" | sort
+  ) >"$work/stdout"
+}
+mkdir -p "$work/tree/src"
+touch "$work/tree/main.rs" "$work/tree/notes.txt"
+cd "$work/tree" || exit 1
+complete_words --c
+expect_stdout <<'OUT'
+--check
+--color=
+OUT
+complete_words --color = a
+expect_stdout <<'OUT'
+always
+auto
+OUT
+complete_words --message-format ''
+expect_stdout <<'OUT'
+human
+json
+OUT
+complete_words --check ''
+expect_stdout <<'OUT'
+main.rs
+src
+OUT
+cd "$OLDPWD" || exit 1
+
+finish

@@ -1,0 +1,96 @@
+# On a terminal and around it: with no input named and standard input a terminal the usage
+# is printed (exit 2) instead of a silent wait; a closed or unreadable standard input exits 2;
+# under `--color=auto` a terminal takes colour unless NO_COLOR is set (to anything but
+# nothing) or TERM is `dumb`.
+. "$(dirname "$0")/support/expect.bash"
+
+# on_terminal NAME ARGS...: runs the tool with ARGS in a pseudo-terminal that `script`
+# opens; what the terminal shows (standard output and error, each line end CRLF) is kept as
+# stderr, without the CRs.
+on_terminal() {
+  case_name=$1
+  shift
+  script -qec "$(printf '%q ' "$tool" "$@")" /dev/null </dev/null >"$work/terminal" 2>&1
+  status=$?
+  tr -d '\r' <"$work/terminal" >"$work/stderr"
+}
+
+for args in "" "--check" "--no-format --color=never"; do
+  # shellcheck disable=SC2086 # the options are words
+  on_terminal "no input named: ${args:-no arguments}" $args
+  expect_status 2
+  expect_stderr <<'ERR'
+usage: morvel-expand [OPTIONS] [-e EXPR | PATH...]
+
+Give the files to expand, a directory with --check, `-e EXPR`, or `-` to read standard
+input; `morvel-expand --help` lists every option.
+ERR
+done
+
+# Named input is read, terminal or not.
+on_terminal "an expression on a terminal" --no-format -e 'rede!(1:00)'
+expect_status 0
+expect_stderr <<'OUT'
+const { unsafe { ::morvel::Rede::__from_hms_nanos_unchecked(1, 0, 0, 0,) } }
+OUT
+
+unreadable() {
+  case_name=$1
+  expect_status 2
+  expect_no_stdout
+  expect_stderr <<ERR
+error: couldn't read \`<stdin>\`: $2
+
+error: aborting due to 1 previous error
+
+ERR
+}
+"$tool" --check <&- >"$work/stdout" 2>"$work/stderr"
+status=$?
+unreadable "closed standard input" "Bad file descriptor"
+"$tool" --check - <"$work" >"$work/stdout" 2>"$work/stderr"
+status=$?
+unreadable "standard input is a directory" "Is a directory"
+
+expr='rede!(1:60)'
+red=$'\e[1m\e[91m' blue=$'\e[1m\e[94m' bold=$'\e[1m' reset=$'\e[0m'
+coloured() {
+  cat <<ERR
+${red}error${reset}${bold}: invalid component: minute was 60${reset}
+ ${blue}--> ${reset}<expr>:1:9
+  ${blue}|${reset}
+${blue}1${reset} ${blue}|${reset} rede!(1:60)
+  ${blue}|${reset}         ${red}^^${reset}
+
+${red}error${reset}${bold}: aborting due to 1 previous error${reset}
+
+ERR
+}
+plain() { coloured | sed $'s/\e\\[[0-9;]*m//g'; }
+
+# colour_on_terminal NAME WHEN ENV...: `--color=WHEN` on a terminal, with the environment
+# changed.
+colour_on_terminal() {
+  case_name=$1
+  local when=$2
+  shift 2
+  env "$@" script -qec "$(printf '%q ' "$tool" --check "--color=$when" -e "$expr")" /dev/null \
+    </dev/null \
+    >"$work/terminal" 2>&1
+  status=$?
+  tr -d '\r' <"$work/terminal" >"$work/stderr"
+  expect_status 1
+}
+colour_on_terminal "NO_COLOR set" auto NO_COLOR=1 TERM=xterm
+expect_stderr < <(plain)
+colour_on_terminal "NO_COLOR empty" auto NO_COLOR= TERM=xterm
+expect_stderr < <(coloured)
+colour_on_terminal "TERM=dumb" auto -u NO_COLOR TERM=dumb
+expect_stderr < <(plain)
+colour_on_terminal "TERM unset" auto -u NO_COLOR -u TERM
+expect_stderr < <(coloured)
+# The environment has no say over `always`.
+colour_on_terminal "always, NO_COLOR set and TERM=dumb" always NO_COLOR=1 TERM=dumb
+expect_stderr < <(coloured)
+
+finish
