@@ -4,15 +4,9 @@
 #include <vector>
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <thread>
+
+#include "tools/morvel-expand/windows_api.hpp"
 #else
 #include <fcntl.h>
 #include <poll.h>

@@ -5,14 +5,9 @@
 #include <string_view>
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <io.h>
-#include <windows.h>
+
+#include "tools/morvel-expand/windows_api.hpp"
 #else
 #include <sys/ioctl.h>
 #include <unistd.h>
