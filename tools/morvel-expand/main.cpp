@@ -1,9 +1,11 @@
 // morvel-expand: expands the literal and format-description macros of Rust source files
 // with the same core the compiler runs, and reports their errors as rustc does.
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,12 +81,12 @@ class Reporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string_view> args(argv, argv + argc);
-  // As `cargo morvel-expand`, the subcommand's name comes first and is no path.
+  const std::vector<std::string_view> args(argv, argv + argc);
   const bool cargo_subcommand = morvel_expand::is_cargo_subcommand(args);
-  args.erase(args.begin(),
-             args.begin() + (cargo_subcommand ? 2 : std::min<std::size_t>(1, args.size())));
-  auto options = morvel_expand::parse_command_line(args);
+  // The arguments after the program's name and, as `cargo morvel-expand`, the subcommand's.
+  const std::size_t names = cargo_subcommand ? 2 : 1;
+  auto options =
+      morvel_expand::parse_command_line(std::span(args).subspan(std::min(names, args.size())));
   if (!options) {
     std::cerr << "error: " << options.error() << "\n\n" << morvel_expand::kUsage << "\n";
     return kBadUsage;
