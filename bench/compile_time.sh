@@ -56,7 +56,7 @@ fi
 
 release=$repo/build/bench/release
 cmake -S "$repo" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVEL_BUILD_TESTS=OFF \
-  >/dev/null
+  -DMORVEL_BUILD_BENCHMARKS=ON >/dev/null
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')," \
   "$(free -g | awk '/^Mem:/ { print $2 " GB" }'), load $(cut -d' ' -f1-3 /proc/loadavg);" \
   "$(rustc --version); $(c++ --version | head -1)"
@@ -184,7 +184,7 @@ morvel = { path = "$repo/tests/e2e/morvel" }
 $macros
 TOML
       if [ $variant = handwritten ]; then
-        "$release/morvel-expand" "$ws/$suite.rs" >"$dir/src/main.rs"
+        "$release/morvel-expand" --no-format "$ws/$suite.rs" >"$dir/src/main.rs"
       else
         { echo '#[allow(unused_imports)] use macros::*;'; cat "$ws/$suite.rs"; } >"$dir/src/main.rs"
       fi
