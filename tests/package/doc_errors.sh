@@ -24,7 +24,7 @@ failures = []
 
 def first_error(expression):
     """The message and the text under the primary span of the first error the tool reports."""
-    run = subprocess.run([tool, "--message-format=json", "-e", expression],
+    run = subprocess.run([tool, "--check", "--message-format=json", "-e", expression],
                          capture_output=True, text=True)
     for line in run.stderr.splitlines():
         diagnostic = json.loads(line)
