@@ -34,9 +34,9 @@ for setting in never auto; do
 done
 
 # On a terminal (a pseudo-terminal that `script` opens), `auto` colours; `script` turns
-# each line end into CRLF.
+# each line end into CRLF. NO_COLOR or TERM=dumb in the environment would turn colour off.
 case_name="auto on a terminal"
-script -qec "$(printf '%q ' "$tool" --check -e "$expr")" /dev/null </dev/null >"$work/stderr" 2>&1
+env -u NO_COLOR TERM=xterm script -qec "$(printf '%q ' "$tool" --check -e "$expr")" /dev/null </dev/null >"$work/stderr" 2>&1
 coloured | sed 's/$/\r/' | expect_stderr
 
 finish
