@@ -11,6 +11,9 @@ have ninja || needed+=(ninja-build)
 have g++ || needed+=(g++)
 have_package libgtest-dev || needed+=(libgtest-dev libgmock-dev)
 have_package libbenchmark-dev || needed+=(libbenchmark-dev)
+# The tool's zsh and fish completions are tried in those shells.
+have zsh || needed+=(zsh)
+have fish || needed+=(fish)
 # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
 have clang++-19 || needed+=(clang-19)
 have_package libfuzzer-19-dev || needed+=(libfuzzer-19-dev)

@@ -1,6 +1,9 @@
 # The manual page and the shell completions name every option that `--help` lists, and the
-# manual no other; the bash completion completes options, their values and Rust paths.
+# manual no other; the bash and fish completions complete options and their values, bash's
+# Rust paths too.
 . "$(dirname "$0")/support/expect.bash"
+# Lists sort by bytes, whatever the locale.
+export LC_ALL=C
 
 sources=$(realpath "$(dirname "$0")/../../tools/morvel-expand")
 manual=$sources/man/morvel-expand.1
@@ -71,6 +74,44 @@ complete_words --check ''
 expect_stdout <<'OUT'
 main.rs
 src
+OUT
+
+# The zsh and fish completions parse, and fish's offers the options and values (scripts/
+# install-deps.sh installs both shells).
+case_name="zsh reads its completion"
+zsh -n "$completions/_morvel-expand" 2>"$work/stderr" || fail "$(cat "$work/stderr")"
+fish_completes() {
+  case_name="fish completion of '$1'"
+  fish --no-config -c "source $(printf '%q' "$completions/morvel-expand.fish"); complete -C '$1'" |
+    cut -f1 | sort >"$work/stdout"
+}
+fish_completes "morvel-expand --c"
+expect_stdout <<'OUT'
+--check
+--color
+OUT
+fish_completes "morvel-expand --color="
+expect_stdout <<'OUT'
+--color=always
+--color=auto
+--color=never
+OUT
+fish_completes "morvel-expand --message-format "
+expect_stdout <<'OUT'
+human
+json
+OUT
+fish_completes "morvel-expand -"
+expect_stdout <<'OUT'
+--check
+--color
+--help
+--message-format
+--no-format
+--version
+-V
+-e
+-h
 OUT
 cd "$OLDPWD" || exit 1
 
