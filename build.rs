@@ -2,14 +2,19 @@
 //! proc-macro crate links. The source lexer is left out: it serves the tool and the tests,
 //! and the compiler hands the macros tokens already lexed.
 //!
-//! The sources are compiled as a few unity files, each `#include`-ing a share of them, because
-//! the core's headers cost more to compile than most of its sources: as many units as cargo
-//! gives jobs (at least two, at most `MAX_UNITS`), each in its own compiler process. The
-//! literal macros' path is optimised at -O1; the description compiler, a third of the compile
-//! time, and the code only errors reach, at -Og. `CXX` picks the compiler (default `c++`),
-//! `CXXFLAGS` adds flags, `AR` picks the archiver (default `ar`).
-//! With GCC's `libstdc++.a` at hand the C++ runtime is linked in statically, which spares the
-//! compiler loading `libstdc++.so` into its process for the macros.
+//! The `cc` crate finds the C++ compiler and the archiver the way every build script does
+//! (`CXX`, `HOST_CXX`, `CXX_<target>`, `CXXFLAGS` and their scoped forms, a wrapper such as
+//! `ccache` in `CXX`, MSVC through the Visual Studio installation, `AR`), gives the flags of
+//! its family, archives the objects and links the C++ runtime (`CXXSTDLIB`, or the platform's).
+//! What this script adds: a version probe, so that a compiler below the minimum stops the
+//! build with one line instead of pages of errors; and the compile itself, because the core's
+//! headers cost more to compile than most of its sources: the sources go into a few unity
+//! files, each `#include`-ing a share of them, as many as cargo gives jobs (at least two, at
+//! most `MAX_UNITS`), compiled at once but never more than `NUM_JOBS` at a time. The literal
+//! macros' path is optimised at -O1; the description compiler, a third of the compile time,
+//! and the code only errors reach, at -Og. With GCC's `libstdc++.a` at hand the C++ runtime
+//! is linked in statically, which spares the compiler loading `libstdc++.so` into its process
+//! for the macros.
 //!
 //! Every cold build compiles this script before anything else, so it is written for its own
 //! compile time too: plain loops and one output buffer instead of iterator chains, closures
@@ -19,7 +24,7 @@ use std::env;
 use std::fs;
 use std::io::Write;
 use std::path::{Path, PathBuf};
-use std::process::{Child, Command, Stdio};
+use std::process::{Child, Stdio};
 
 const SOURCE_DIRS: [&str; 2] = ["morvel_core", "src"];
 // Sources of the source lexer, relative to the crate root.
@@ -75,14 +80,11 @@ struct Unit {
 fn main() {
     let root = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
     let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("OUT_DIR"));
-    let compiler = env::var("CXX").unwrap_or_else(|_| String::from("c++"));
     let mut out = String::from("cargo:rerun-if-changed=build.rs\n");
     for dir in SOURCE_DIRS {
         line(&mut out, &["cargo:rerun-if-changed=", dir]);
     }
-    out.push_str("cargo:rerun-if-env-changed=CXX\n");
-    out.push_str("cargo:rerun-if-env-changed=CXXFLAGS\n");
-    out.push_str("cargo:rerun-if-env-changed=AR\n");
+    rerun_if_tool_variables_change(&mut out);
 
     let mut paths = Vec::new();
     for dir in SOURCE_DIRS {
@@ -113,68 +115,209 @@ fn main() {
     let mut units = split(light, &headers, light_units, "-Og");
     units.append(&mut split(hot, &headers, count - light_units, "-O1"));
 
-    let flags = extra_flags();
+    // cc's default flags for the target (position-independent code, the target's ABI, MSVC's
+    // runtime), without the debug information and warnings it would add for cargo's profile:
+    // the optimisation levels are this script's.
+    let mut build = cc::Build::new();
+    build.cpp(true).cargo_metadata(false).debug(false).warnings(false).extra_warnings(false);
+    build.opt_level(1).include(&root);
+    let plain = tool(&build);
+    let name = tool_name(&plain);
+    check_version(&plain, &name, &out_dir);
+    let msvc = plain.is_like_msvc();
+    if msvc {
+        build.flag("-std:c++20").flag("-EHsc").flag("-utf-8").flag("-permissive-");
+        build.flag("-Zc:__cplusplus");
+    } else {
+        build.flag("-std=c++20").flag("-fvisibility=hidden");
+    }
+    let compiler = tool(&build);
+    // Asked before the compilers start, so that it does not run beside them.
+    let runtime = if msvc { None } else { static_runtime(&compiler) };
+
     let mut compiles: Vec<(PathBuf, Child)> = Vec::new();
+    let mut failures = String::new();
+    let mut objects = Vec::new();
     for (i, unit) in units.iter().enumerate() {
         if unit.members.is_empty() {
             continue;
         }
+        if compiles.len() == jobs.max(1) {
+            let (path, child) = compiles.remove(0);
+            finish(&path, child, &mut out, &mut failures, &mut objects);
+        }
         let path = write_unit(&root, &out_dir, i, &unit.members);
-        let child = compile(&compiler, &root, &path, unit.level, &flags);
-        compiles.push((path, child));
+        let mut command = compiler.to_command();
+        // MSVC has no -Og; its units all take cc's level.
+        if !msvc {
+            command.arg(unit.level);
+        }
+        let object = path.with_extension("o");
+        if msvc {
+            let mut output = std::ffi::OsString::from("-Fo");
+            output.push(&object);
+            command.arg(output);
+        } else {
+            command.arg("-o").arg(&object);
+        }
+        command.arg("-c").arg(&path).stdout(Stdio::piped()).stderr(Stdio::piped());
+        match command.spawn() {
+            Ok(child) => compiles.push((path, child)),
+            Err(error) => cannot_run(&name, &error.to_string()),
+        }
     }
-    // Asked while the compilers run.
-    let runtime = static_runtime(&compiler, &flags);
-
-    let mut failures = String::new();
-    let mut objects = Vec::new();
-    for (unit, child) in compiles {
-        let output = match child.wait_with_output() {
-            Ok(output) => output,
-            Err(error) => fail("cannot run the C++ compiler (set CXX)", &error.to_string()),
-        };
-        objects.push(unit.with_extension("o"));
-        let unit = unit.display().to_string();
-        // Compiler diagnostics show up in cargo's output as warnings; errors also fail the
-        // build.
-        let stderr = String::from_utf8_lossy(&output.stderr);
-        if !stderr.trim().is_empty() {
-            line(&mut out, &["cargo:warning=", &unit, ":"]);
-            for diagnostic in stderr.lines() {
-                line(&mut out, &["cargo:warning=", diagnostic]);
-            }
-        }
-        if !output.status.success() {
-            failures.push_str(if failures.is_empty() { "" } else { ", " });
-            failures.push_str(&unit);
-        }
+    for (path, child) in compiles {
+        finish(&path, child, &mut out, &mut failures, &mut objects);
     }
     if !failures.is_empty() {
         emit(&out);
-        fail("the C++ compiler failed on", &failures);
-    }
-    let library = ["lib", LIBRARY, ".a"].concat();
-    archive(&out_dir.join(library), &objects);
-
-    let out_dir = out_dir.display().to_string();
-    line(&mut out, &["cargo:rustc-link-search=native=", &out_dir]);
-    line(&mut out, &["cargo:rustc-link-lib=static=", LIBRARY]);
-    match runtime {
-        Some(dir) => {
-            line(&mut out, &["cargo:rustc-link-search=native=", &dir.display().to_string()]);
-            out.push_str("cargo:rustc-link-lib=static=stdc++\n");
-        }
-        None => {
-            let target = env::var("TARGET").unwrap_or_default();
-            let shared = if target.contains("apple") || target.contains("freebsd") {
-                "c++"
-            } else {
-                "stdc++"
-            };
-            line(&mut out, &["cargo:rustc-link-lib=", shared]);
-        }
+        fail(&["the C++ compiler `", &name, "` failed on ", &failures]);
     }
     emit(&out);
+
+    // cc archives the objects and links the library, then the C++ runtime it depends on.
+    let mut archive = cc::Build::new();
+    archive.cpp(true);
+    for object in &objects {
+        archive.object(object);
+    }
+    if runtime.is_some() {
+        archive.cpp_link_stdlib(None);
+    }
+    archive.compile(LIBRARY);
+    if let Some(dir) = runtime {
+        let dir = dir.display().to_string();
+        emit(&["cargo:rustc-link-search=native=", &dir, "\ncargo:rustc-link-lib=static=stdc++\n"].concat());
+    }
+}
+
+/// Asks cargo to run the script again when a variable that cc reads to pick the compiler, its
+/// flags, the runtime or the archiver changes, in each of the forms cc reads it in.
+fn rerun_if_tool_variables_change(out: &mut String) {
+    let target = env::var("TARGET").unwrap_or_default();
+    let underscored = target.replace('-', "_");
+    let scope = if env::var("HOST").ok().as_deref() == Some(target.as_str()) {
+        "HOST_"
+    } else {
+        "TARGET_"
+    };
+    for name in ["CXX", "CXXFLAGS", "CXXSTDLIB", "AR"] {
+        line(out, &["cargo:rerun-if-env-changed=", name]);
+        line(out, &["cargo:rerun-if-env-changed=", scope, name]);
+        line(out, &["cargo:rerun-if-env-changed=", name, "_", &target]);
+        line(out, &["cargo:rerun-if-env-changed=", name, "_", &underscored]);
+    }
+    out.push_str("cargo:rerun-if-env-changed=CRATE_CC_NO_DEFAULTS\n");
+}
+
+/// The compiler cc picks for `build`, with its flags.
+fn tool(build: &cc::Build) -> cc::Tool {
+    match build.try_get_compiler() {
+        Ok(tool) => tool,
+        Err(error) => fail(&["cannot find a C++ compiler: ", &error.to_string()]),
+    }
+}
+
+/// The compiler as the user named it: with its wrapper, such as `ccache g++`.
+fn tool_name(tool: &cc::Tool) -> String {
+    let wrapped = tool.cc_env();
+    if wrapped.is_empty() {
+        tool.path().display().to_string()
+    } else {
+        wrapped.to_string_lossy().into_owned()
+    }
+}
+
+// What the version probe prints, preprocessed, on the line after its marker: the family and
+// the version numbers.
+const PROBE: &str = "morvel_compiler
+#if defined(__clang__) && defined(__apple_build_version__)
+apple __clang_major__ __clang_minor__ __clang_patchlevel__
+#elif defined(__clang__)
+clang __clang_major__ __clang_minor__ __clang_patchlevel__
+#elif defined(_MSC_VER)
+msvc _MSC_VER
+#elif defined(__GNUC__)
+gcc __GNUC__ __GNUC_MINOR__ __GNUC_PATCHLEVEL__
+#endif
+";
+const MINIMUM: &str =
+    "needs a C++20 compiler: g++ 11 or newer, clang 16 or newer (Apple clang 15), or MSVC 2022";
+
+// Stops the build with one line when the compiler is older than what the core needs, which
+// would otherwise show as pages of errors on what it lacks. The probe is preprocessed without
+// the language flags, which a compiler too old for them would reject before printing anything.
+fn check_version(tool: &cc::Tool, name: &str, out_dir: &Path) {
+    let probe = out_dir.join("version_probe.cpp");
+    fs::write(&probe, PROBE).expect("write the version probe");
+    let output = match tool.to_command().arg("-E").arg(&probe).output() {
+        Ok(output) => output,
+        Err(error) => cannot_run(name, &error.to_string()),
+    };
+    let text = String::from_utf8_lossy(&output.stdout);
+    if !output.status.success() {
+        let stderr = String::from_utf8_lossy(&output.stderr);
+        let first = stderr.lines().find(|text_line| !text_line.trim().is_empty()).unwrap_or("");
+        let status = output.status.to_string();
+        let separator = if first.is_empty() { "" } else { ": " };
+        cannot_run(name, &[status.as_str(), separator, first.trim()].concat());
+    }
+    let mut version = None;
+    let mut lines = text.lines();
+    while let Some(text_line) = lines.next() {
+        if text_line.trim() == "morvel_compiler" {
+            version = lines.find(|next| !next.trim().is_empty() && !next.starts_with('#'));
+            break;
+        }
+    }
+    // A compiler that answers none of these goes on to the compile, which speaks for itself.
+    let Some(version) = version else { return };
+    let mut fields = version.split_whitespace();
+    let family = fields.next().unwrap_or("");
+    let numbers: Vec<&str> = fields.collect();
+    let major: u32 = numbers.first().and_then(|number| number.parse().ok()).unwrap_or(0);
+    let (shown, minimum) = match family {
+        "gcc" => ("g++", 11),
+        "clang" => ("clang", 16),
+        "apple" => ("Apple clang", 15),
+        "msvc" => ("MSVC", 1930),
+        _ => return,
+    };
+    if major < minimum {
+        let number = numbers.join(".");
+        fail(&["morvel_macros ", MINIMUM, "; `", name, "` is ", shown, " ", &number]);
+    }
+}
+
+// Waits for the compile of `unit`, hands its diagnostics to cargo as warnings, and records the
+// object or the failure.
+fn finish(unit: &Path, child: Child, out: &mut String, failures: &mut String, objects: &mut Vec<PathBuf>) {
+    let output = match child.wait_with_output() {
+        Ok(output) => output,
+        Err(error) => fail(&["cannot wait for the C++ compiler: ", &error.to_string()]),
+    };
+    let name = unit.display().to_string();
+    // MSVC prints its diagnostics on stdout, after the name of the file it compiles.
+    let file = unit.file_name().map(|file| file.to_string_lossy().into_owned()).unwrap_or_default();
+    let mut header = false;
+    for stream in [&output.stdout, &output.stderr] {
+        for diagnostic in String::from_utf8_lossy(stream).lines() {
+            if diagnostic.trim().is_empty() || diagnostic == file {
+                continue;
+            }
+            if !header {
+                line(out, &["cargo:warning=", &name, ":"]);
+                header = true;
+            }
+            line(out, &["cargo:warning=", diagnostic]);
+        }
+    }
+    if output.status.success() {
+        objects.push(unit.with_extension("o"));
+    } else {
+        failures.push_str(if failures.is_empty() { "" } else { ", " });
+        failures.push_str(&file);
+    }
 }
 
 /// Appends the pieces and a line break.
@@ -190,8 +333,16 @@ fn emit(out: &str) {
     let _ = std::io::stdout().lock().write_all(out.as_bytes());
 }
 
-fn fail(what: &str, detail: &str) -> ! {
-    panic!("{what}: {detail}")
+/// Stops the build with one line on stderr, which cargo shows under the script's name.
+fn fail(pieces: &[&str]) -> ! {
+    let mut text = String::new();
+    line(&mut text, pieces);
+    let _ = std::io::stderr().lock().write_all(text.as_bytes());
+    std::process::exit(1)
+}
+
+fn cannot_run(name: &str, error: &str) -> ! {
+    fail(&["morvel_macros cannot run the C++ compiler `", name, "` (set CXX to a C++20 compiler): ", error])
 }
 
 // Every `.cpp` under `dir` but the source lexer's, as a path relative to `root` with its size
@@ -315,41 +466,17 @@ fn write_unit(root: &Path, out_dir: &Path, index: usize, members: &[PathBuf]) ->
     path
 }
 
-fn extra_flags() -> Vec<String> {
-    let mut flags = Vec::new();
-    if let Ok(text) = env::var("CXXFLAGS") {
-        for flag in text.split_whitespace() {
-            flags.push(flag.to_owned());
-        }
-    }
-    flags
-}
-
-// At -O1 the literal macros' expansion costs about 0.5 % more instructions than at -O2, and
-// the core compiles in about a fifth less time, which every cold build of every user pays.
-fn compile(compiler: &str, root: &Path, unit: &Path, level: &str, flags: &[String]) -> Child {
-    let spawned = Command::new(compiler)
-        .args(["-std=c++20", level, "-fPIC", "-fvisibility=hidden", "-c", "-I"])
-        .arg(root)
-        .args(flags)
-        .arg(unit)
-        .arg("-o")
-        .arg(unit.with_extension("o"))
-        .stdout(Stdio::piped())
-        .stderr(Stdio::piped())
-        .spawn();
-    match spawned {
-        Ok(child) => child,
-        Err(error) => fail("cannot run the C++ compiler (set CXX)", &error.to_string()),
-    }
-}
-
-// The directory of the compiler's static C++ runtime, when it is GCC's and there is one.
-fn static_runtime(compiler: &str, flags: &[String]) -> Option<PathBuf> {
-    if flags.iter().any(|flag| flag == "-stdlib=libc++") {
+// The directory of the compiler's static C++ runtime, when cc would link GCC's libstdc++ on
+// Linux and the compiler has its `libstdc++.a`.
+fn static_runtime(compiler: &cc::Tool) -> Option<PathBuf> {
+    let target = env::var("TARGET").unwrap_or_default();
+    if !target.contains("linux") || target.contains("android") || chosen_runtime() {
         return None;
     }
-    let output = Command::new(compiler).arg("-print-file-name=libstdc++.a").output().ok()?;
+    if compiler.args().iter().any(|flag| flag == "-stdlib=libc++") {
+        return None;
+    }
+    let output = compiler.to_command().arg("-print-file-name=libstdc++.a").output().ok()?;
     let path = PathBuf::from(String::from_utf8(output.stdout).ok()?.trim());
     // Without the file, the compiler prints the bare name back.
     if !output.status.success() || !path.is_absolute() || !path.exists() {
@@ -358,12 +485,13 @@ fn static_runtime(compiler: &str, flags: &[String]) -> Option<PathBuf> {
     path.parent().map(Path::to_path_buf)
 }
 
-fn archive(library: &Path, objects: &[PathBuf]) {
-    let archiver = env::var("AR").unwrap_or_else(|_| String::from("ar"));
-    let _ = fs::remove_file(library);
-    match Command::new(&archiver).arg("crs").arg(library).args(objects).status() {
-        Ok(status) if status.success() => {}
-        Ok(_) => fail("the archiver failed to build", &library.display().to_string()),
-        Err(error) => fail("cannot run the archiver (set AR)", &error.to_string()),
-    }
+// Whether the user picked the C++ runtime with `CXXSTDLIB`, in any of its forms.
+fn chosen_runtime() -> bool {
+    let target = env::var("TARGET").unwrap_or_default();
+    let underscored = target.replace('-', "_");
+    let names = ["CXXSTDLIB_".to_owned() + &target, "CXXSTDLIB_".to_owned() + &underscored];
+    names.iter().any(|name| env::var_os(name).is_some())
+        || ["HOST_CXXSTDLIB", "TARGET_CXXSTDLIB", "CXXSTDLIB"]
+            .iter()
+            .any(|name| env::var_os(name).is_some())
 }

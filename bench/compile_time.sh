@@ -13,8 +13,8 @@
 #   check      whole-crate `cargo check`, incremental, yardstick mix: handwritten, identity,
 #              ideal, morvel
 #   cold       cold build of the macro crate alone (`cargo build`, dev, empty target
-#              directory), on all cores and under `taskset -c 0,1`; then a second build,
-#              which must compile nothing
+#              directory) against the ideal yardstick's, on all cores and with `-j 2`,
+#              alternated; then a second build, which must compile nothing
 #   core       the C++ core alone: bench/core_benchmark and bench/core_benchmark_memory
 #              (Google Benchmark)
 #
@@ -32,6 +32,8 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/.." && pwd)
+# cargo, offline, with the build-dependency from Debian's registry.
+cargo=$repo/scripts/cargo-offline.sh
 count=${N:-10000}
 runs=${RUNS:-11}
 cold_runs=${COLD_RUNS:-5}
@@ -127,7 +129,7 @@ measure() {
 
 # Seconds rustc spends in the macro-expansion pass of a variant's crate.
 expansion_pass() {
-  cargo +nightly rustc --offline --quiet --manifest-path "$ws/Cargo.toml" -p "bench_$1_$2" \
+  "$cargo" +nightly rustc --quiet --manifest-path "$ws/Cargo.toml" -p "bench_$1_$2" \
     -- -Z time-passes 2>&1 | awk '$NF == "expand_crate" { sub(";", "", $2); print $2 }'
 }
 
@@ -135,7 +137,7 @@ expansion_pass() {
 whole_check() {
   local start end
   start=$(date +%s.%N)
-  cargo check --offline --quiet --manifest-path "$ws/Cargo.toml" -p "bench_$1_$2"
+  "$cargo" check --quiet --manifest-path "$ws/Cargo.toml" -p "bench_$1_$2"
   end=$(date +%s.%N)
   awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }'
 }
@@ -205,7 +207,7 @@ step_expansion() {
     return
   fi
   # Dependencies first, and a check that every variant compiles.
-  cargo +nightly build --offline --quiet --manifest-path "$ws/Cargo.toml" --workspace
+  "$cargo" +nightly build --quiet --manifest-path "$ws/Cargo.toml" --workspace
   sample() { expansion_pass "$@"; }
   if [ $have_yardsticks = 1 ]; then
     measure "macro-expansion pass" yardstick ideal handwritten floor identity ideal morvel
@@ -221,7 +223,7 @@ step_peer() {
     echo "peer: needs the yardsticks and a nightly toolchain; skipped"
     return
   fi
-  cargo +nightly build --offline --quiet --manifest-path "$ws/Cargo.toml" --workspace
+  "$cargo" +nightly build --quiet --manifest-path "$ws/Cargo.toml" --workspace
   sample() { expansion_pass "$@"; }
   measure "macro-expansion pass" yardstick ideal handwritten ideal morvel
   unset CARGO_INCREMENTAL CARGO_TARGET_DIR
@@ -229,7 +231,7 @@ step_peer() {
 
 step_check() {
   export CARGO_INCREMENTAL=1 CARGO_TARGET_DIR=$work/target-check
-  cargo check --offline --quiet --manifest-path "$ws/Cargo.toml" --workspace
+  "$cargo" check --quiet --manifest-path "$ws/Cargo.toml" --workspace
   sample() { whole_check "$@"; }
   if [ $have_yardsticks = 1 ]; then
     measure "cargo check (incremental), whole crate" yardstick ideal handwritten identity ideal morvel
@@ -239,13 +241,13 @@ step_check() {
   unset CARGO_INCREMENTAL CARGO_TARGET_DIR
 }
 
-# Seconds of a cold `cargo build` of the crate in $1, run by the command prefix in $2...
+# Seconds of a cold `cargo build` of the crate in $1, with the cargo arguments that follow.
 cold_build() {
   local dir=$1 start end
   shift
   rm -rf "$dir/target"
   start=$(date +%s.%N)
-  if ! (cd "$dir" && "$@" cargo build --offline --quiet); then
+  if ! (cd "$dir" && "$cargo" build --quiet "$@"); then
     echo "compile_time.sh: the cold build in $dir failed" >&2
     return 1
   fi
@@ -253,18 +255,44 @@ cold_build() {
   awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }'
 }
 
+# The cold build of the macro crate against the lean pure-Rust yardstick's (ideal_macros), on
+# all cores and with `-j 2`, the four builds alternated round by round.
 step_cold() {
-  local dir=$work/cold/morvel_macros all="" two="" run
+  local dir=$work/cold/morvel_macros ideal=$work/cold/ideal_macros run
+  declare -A times=()
   snapshot "$dir"
+  local variants=(morvel)
+  if [ $have_yardsticks = 1 ]; then
+    rm -rf "$ideal"
+    cp -r "$yardsticks/ideal_macros" "$ideal"
+    chmod -R u+w "$ideal"
+    variants+=(ideal)
+  fi
   for ((run = 0; run < cold_runs; run++)); do
-    all+="$(cold_build "$dir" env) "
-    two+="$(cold_build "$dir" taskset -c 0,1) "
+    for jobs in all 2; do
+      for variant in "${variants[@]}"; do
+        local crate=$dir args=()
+        [ $variant = morvel ] || crate=$ideal
+        [ $jobs = all ] || args=(-j "$jobs")
+        times[$variant-$jobs]+="$(cold_build "$crate" "${args[@]}") "
+      done
+    done
   done
-  echo "cold build of the macro crate (cargo build, dev), median of $cold_runs runs:"
-  echo "  all cores          $(echo "$all" | median) s   (runs: $all)"
-  echo "  taskset -c 0,1     $(echo "$two" | median) s   (runs: $two)"
+  echo "cold build (cargo build, dev, empty target directory), median of $cold_runs alternated rounds:"
+  for jobs in all 2; do
+    local label="all cores" m i
+    [ $jobs = all ] || label="-j $jobs"
+    m=$(echo "${times[morvel-$jobs]}" | median)
+    if [ $have_yardsticks = 1 ]; then
+      i=$(echo "${times[ideal-$jobs]}" | median)
+      awk -v l="$label" -v m="$m" -v i="$i" -v mr="${times[morvel-$jobs]}" -v ir="${times[ideal-$jobs]}" \
+        'BEGIN { printf "  %-10s morvel %5.2f s  ideal %5.2f s  %4.1fx   (runs: %s/ %s)\n", l, m, i, m / i, mr, ir }'
+    else
+      echo "  $label  morvel $m s   (runs: ${times[morvel-$jobs]})"
+    fi
+  done
   local again
-  again=$(cd "$dir" && cargo build --offline 2>&1)
+  again=$(cd "$dir" && "$cargo" build 2>&1)
   if grep -q Compiling <<<"$again"; then
     echo "  second build: rebuilt something:"
     echo "$again" | sed 's/^/    /'

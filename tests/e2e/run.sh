@@ -13,18 +13,20 @@ for tool in cargo rustc; do
   fi
 done
 
+# cargo, offline, with the build-dependency from Debian's registry.
+cargo=$repo/scripts/cargo-offline.sh
 export CARGO_TARGET_DIR=${1:-$repo/target/e2e}
 manifest=$here/Cargo.toml
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo "== run-pass"
-cargo test --offline --manifest-path "$manifest" -p run_pass
+"$cargo" test --manifest-path "$manifest" -p run_pass
 
 echo "== compile-fail"
-cargo build --offline --manifest-path "$manifest" -p run_pass \
+"$cargo" build --manifest-path "$manifest" -p run_pass \
   --message-format=json >"$work/artifacts.json"
-cargo run --offline --quiet --manifest-path "$manifest" -p compile_fail -- \
+"$cargo" run --quiet --manifest-path "$manifest" -p compile_fail -- \
   "$work/artifacts.json" "$work"
 
 echo "== fresh project outside the repository"
@@ -43,4 +45,4 @@ morvel_macros = { path = "$repo" }
 
 [workspace]
 TOML
-(cd "$work/fresh" && CARGO_TARGET_DIR="$work/fresh/target" cargo run --offline --quiet)
+(cd "$work/fresh" && CARGO_TARGET_DIR="$work/fresh/target" "$cargo" run --quiet)
