@@ -260,7 +260,8 @@ fn check_version(tool: &cc::Tool, name: &str, out_dir: &Path) {
         let first = stderr.lines().find(|text_line| !text_line.trim().is_empty()).unwrap_or("");
         let status = output.status.to_string();
         let separator = if first.is_empty() { "" } else { ": " };
-        cannot_run(name, &[status.as_str(), separator, first.trim()].concat());
+        let why = [status.as_str(), separator, first.trim()].concat();
+        fail(&["morvel_macros: the C++ compiler `", name, "` failed on a test file (", &why, "); ", SET_CXX]);
     }
     let mut version = None;
     let mut lines = text.lines();
@@ -341,8 +342,10 @@ fn fail(pieces: &[&str]) -> ! {
     std::process::exit(1)
 }
 
+const SET_CXX: &str = "set CXX to a C++20 compiler";
+
 fn cannot_run(name: &str, error: &str) -> ! {
-    fail(&["morvel_macros cannot run the C++ compiler `", name, "` (set CXX to a C++20 compiler): ", error])
+    fail(&["morvel_macros cannot run the C++ compiler `", name, "` (", SET_CXX, "): ", error])
 }
 
 // Every `.cpp` under `dir` but the source lexer's, as a path relative to `root` with its size

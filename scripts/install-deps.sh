@@ -14,6 +14,11 @@ have_package libbenchmark-dev || needed+=(libbenchmark-dev)
 # The tool's zsh and fish completions are tried in those shells.
 have zsh || needed+=(zsh)
 have fish || needed+=(fish)
+# The crate's build-dependency `cc`, from Debian's registry (scripts/cargo-offline.sh); ccache
+# and clang 14 (a compiler below the minimum) for the compiler checks, tests/e2e/compilers.sh.
+have_package librust-cc-dev || needed+=(librust-cc-dev)
+have ccache || needed+=(ccache)
+have clang++-14 || needed+=(clang-14)
 # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
 have clang++-19 || needed+=(clang-19)
 have_package libfuzzer-19-dev || needed+=(libfuzzer-19-dev)

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Cargo's conventions for the C++ compiler, checked on a program that depends on the crate by
+# path (tests/e2e/fresh): the scoped variables (`HOST_CXX`, `CXX_<target>` in both spellings)
+# win over a `CXX` that is not a compiler, a wrapper in `CXX` (`ccache g++`) is run, and a
+# compiler below the minimum or one that cannot be run stops the build with one line naming it.
+# Every build shares one target directory: the build script runs again whenever one of these
+# variables changes. Usage: compilers.sh [work-dir] (default: a temporary directory).
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+cargo=$repo/scripts/cargo-offline.sh
+if [ $# -gt 0 ]; then
+  work=$1
+  mkdir -p "$work"
+else
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
+target=$(rustc -vV | sed -n 's/^host: //p')
+underscored=${target//-/_}
+
+mkdir -p "$work/fresh/src" "$work/bin"
+cp "$here/fresh/main.rs" "$work/fresh/src/main.rs"
+cat >"$work/fresh/Cargo.toml" <<TOML
+[package]
+name = "fresh"
+version = "0.0.0"
+edition = "2021"
+publish = false
+
+[dependencies]
+morvel = { path = "$here/morvel" }
+morvel_macros = { path = "$repo" }
+
+[workspace]
+TOML
+# A g++ that records that it ran, so that a build through it can be told from one that fell
+# back to the default compiler.
+log=$work/compiler.log
+cat >"$work/bin/g++" <<SH
+#!/bin/sh
+echo "\$*" >>"$log"
+exec g++ "\$@"
+SH
+# A real g++ that reports GCC 10 as its version.
+cat >"$work/bin/g++-10" <<'SH'
+#!/bin/sh
+exec g++ -U__GNUC__ -D__GNUC__=10 "$@"
+SH
+chmod +x "$work/bin/g++" "$work/bin/g++-10"
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Runs cargo on the program with only the given compiler variables set; its output goes to
+# $work/output.
+build() {
+  : >"$log"
+  (cd "$work/fresh" && env -u CXX -u HOST_CXX -u TARGET_CXX -u "CXX_$target" -u "CXX_$underscored" \
+    -u CXXFLAGS -u HOST_CXXFLAGS -u "CXXFLAGS_$target" -u "CXXFLAGS_$underscored" \
+    -u CXXSTDLIB -u HOST_CXXSTDLIB -u AR -u HOST_AR -u RUSTC_WRAPPER \
+    CARGO_TARGET_DIR="$work/target" "$@" "$cargo" run --quiet) >"$work/output" 2>&1
+}
+
+# Checks that the program builds and runs with the variables given, through the recording g++.
+builds_with() {
+  local what=$*
+  if ! build "$@"; then
+    fail "$what: the build failed:"
+    sed 's/^/    /' "$work/output" >&2
+  elif ! grep -q "the macros work" "$work/output"; then
+    fail "$what: the program did not run:"
+    sed 's/^/    /' "$work/output" >&2
+  elif ! grep -q -- '-c .*unit0\.cpp' "$log"; then
+    fail "$what: the build did not compile through $work/bin/g++"
+  else
+    echo "ok: $what"
+  fi
+}
+
+# Checks that the build fails and that the build script's error output is the one line given.
+stops_with() {
+  local expected=$1
+  shift
+  local what=$*
+  if build "$@"; then
+    fail "$what: the build succeeded"
+    return
+  fi
+  # cargo quotes the build script's stderr, indented, after "--- stderr".
+  local stderr
+  stderr=$(sed -n '/^  --- stderr$/,$p' "$work/output" | sed '1d' | sed -n 's/^  //p' | grep -v '^$' || true)
+  if [ "$stderr" != "$expected" ]; then
+    fail "$what: expected the one line"
+    echo "    $expected" >&2
+    echo "  got:" >&2
+    sed 's/^/    /' "$work/output" >&2
+  elif grep -q 'cargo:warning' "$work/output"; then
+    fail "$what: the compiler ran on the sources:"
+    sed 's/^/    /' "$work/output" >&2
+  else
+    echo "ok: $what"
+  fi
+}
+
+g=$work/bin/g++
+builds_with CXX=/bin/false HOST_CXX="$g"
+builds_with CXX=/bin/false "CXX_$underscored=$g"
+builds_with CXX=/bin/false "CXX_$target=$g"
+builds_with HOST_CXX=/bin/false CXX=/bin/false "CXX_$target=$g"
+if command -v ccache >/dev/null; then
+  export CCACHE_DIR=$work/ccache
+  builds_with CXX="ccache $g"
+  if ! ccache --print-stats 2>/dev/null | grep -Eq '^(cache_miss|direct_cache_hit|preprocessed_cache_hit|local_storage_miss)[[:space:]]+[1-9]'; then
+    fail "CXX=\"ccache $g\": ccache did not see the compiles"
+  fi
+  unset CCACHE_DIR
+else
+  fail "ccache not found (scripts/install-deps.sh installs it)"
+fi
+
+minimum='needs a C++20 compiler: g++ 11 or newer, clang 16 or newer (Apple clang 15), or MSVC 2022'
+g10=$work/bin/g++-10
+stops_with "morvel_macros $minimum; \`$g10\` is g++ 10.$(g++ -dumpfullversion | cut -d. -f2-)" CXX="$g10"
+if command -v clang++-14 >/dev/null; then
+  stops_with "morvel_macros $minimum; \`clang++-14\` is clang $(clang++-14 -dumpversion)" CXX=clang++-14
+else
+  fail "clang++-14 not found (scripts/install-deps.sh installs it)"
+fi
+stops_with "morvel_macros cannot run the C++ compiler \`/bin/nonexistent\` (set CXX to a C++20 compiler): No such file or directory (os error 2)" \
+  CXX=/bin/nonexistent
+stops_with "morvel_macros cannot run the C++ compiler \`/bin/nonexistent\` (set CXX to a C++20 compiler): No such file or directory (os error 2)" \
+  HOST_CXX=/bin/nonexistent CXX=g++
+stops_with "morvel_macros: the C++ compiler \`/bin/false\` failed on a test file (exit status: 1); set CXX to a C++20 compiler" \
+  CXX=/bin/false
+
+if ((failures)); then
+  echo "compilers: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "compilers: all checks passed"
