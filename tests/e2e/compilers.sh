@@ -114,6 +114,7 @@ builds_with CXX=/bin/false "CXX_$target=$g"
 builds_with HOST_CXX=/bin/false CXX=/bin/false "CXX_$target=$g"
 if command -v ccache >/dev/null; then
   export CCACHE_DIR=$work/ccache
+  ccache --zero-stats >/dev/null
   builds_with CXX="ccache $g"
   if ! ccache --print-stats 2>/dev/null | grep -Eq '^(cache_miss|direct_cache_hit|preprocessed_cache_hit|local_storage_miss)[[:space:]]+[1-9]'; then
     fail "CXX=\"ccache $g\": ccache did not see the compiles"

@@ -13,9 +13,7 @@ if ! command -v cargo >/dev/null; then
   exit 1
 fi
 
-cargo=(cargo --offline
-  --config 'source.crates-io.replace-with="debian-packages"'
-  --config 'source.debian-packages.directory="/usr/share/cargo/registry"')
+cargo=("$repo/scripts/cargo-offline.sh")
 export CARGO_TARGET_DIR=${1:-$repo/target/package-test}
 mkdir -p "$CARGO_TARGET_DIR"
 work=$(mktemp -d "$CARGO_TARGET_DIR/run.XXXXXX")
