@@ -171,7 +171,7 @@ fn main() {
     }
     if !failures.is_empty() {
         emit(&out);
-        fail(&["the C++ compiler `", &name, "` failed on ", &failures]);
+        fail(&["morvel_macros: the C++ compiler `", &name, "` failed on ", &failures]);
     }
     emit(&out);
 
@@ -183,11 +183,18 @@ fn main() {
     }
     if runtime.is_some() {
         archive.cpp_link_stdlib(None);
+    } else if asks_for_libcxx(&compiler) && !chosen_runtime() {
+        // Compiled against libc++ (`CXXFLAGS=-stdlib=libc++`), the core must link it, whatever
+        // the platform's default is.
+        archive.cpp_link_stdlib(Some("c++"));
     }
     archive.compile(LIBRARY);
     if let Some(dir) = runtime {
         let dir = dir.display().to_string();
-        emit(&["cargo:rustc-link-search=native=", &dir, "\ncargo:rustc-link-lib=static=stdc++\n"].concat());
+        emit(
+            &["cargo:rustc-link-search=native=", &dir, "\ncargo:rustc-link-lib=static=stdc++\n"]
+                .concat(),
+        );
     }
 }
 
@@ -196,11 +203,8 @@ fn main() {
 fn rerun_if_tool_variables_change(out: &mut String) {
     let target = env::var("TARGET").unwrap_or_default();
     let underscored = target.replace('-', "_");
-    let scope = if env::var("HOST").ok().as_deref() == Some(target.as_str()) {
-        "HOST_"
-    } else {
-        "TARGET_"
-    };
+    let scope =
+        if env::var("HOST").ok().as_deref() == Some(target.as_str()) { "HOST_" } else { "TARGET_" };
     for name in ["CXX", "CXXFLAGS", "CXXSTDLIB", "AR"] {
         line(out, &["cargo:rerun-if-env-changed=", name]);
         line(out, &["cargo:rerun-if-env-changed=", scope, name]);
@@ -261,7 +265,14 @@ fn check_version(tool: &cc::Tool, name: &str, out_dir: &Path) {
         let status = output.status.to_string();
         let separator = if first.is_empty() { "" } else { ": " };
         let why = [status.as_str(), separator, first.trim()].concat();
-        fail(&["morvel_macros: the C++ compiler `", name, "` failed on a test file (", &why, "); ", SET_CXX]);
+        fail(&[
+            "morvel_macros: the C++ compiler `",
+            name,
+            "` failed on a test file (",
+            &why,
+            "); ",
+            SET_CXX,
+        ]);
     }
     let mut version = None;
     let mut lines = text.lines();
@@ -292,7 +303,13 @@ fn check_version(tool: &cc::Tool, name: &str, out_dir: &Path) {
 
 // Waits for the compile of `unit`, hands its diagnostics to cargo as warnings, and records the
 // object or the failure.
-fn finish(unit: &Path, child: Child, out: &mut String, failures: &mut String, objects: &mut Vec<PathBuf>) {
+fn finish(
+    unit: &Path,
+    child: Child,
+    out: &mut String,
+    failures: &mut String,
+    objects: &mut Vec<PathBuf>,
+) {
     let output = match child.wait_with_output() {
         Ok(output) => output,
         Err(error) => fail(&["cannot wait for the C++ compiler: ", &error.to_string()]),
@@ -473,10 +490,10 @@ fn write_unit(root: &Path, out_dir: &Path, index: usize, members: &[PathBuf]) ->
 // Linux and the compiler has its `libstdc++.a`.
 fn static_runtime(compiler: &cc::Tool) -> Option<PathBuf> {
     let target = env::var("TARGET").unwrap_or_default();
-    if !target.contains("linux") || target.contains("android") || chosen_runtime() {
+    if !target.contains("linux") || target.contains("android") {
         return None;
     }
-    if compiler.args().iter().any(|flag| flag == "-stdlib=libc++") {
+    if chosen_runtime() || asks_for_libcxx(compiler) {
         return None;
     }
     let output = compiler.to_command().arg("-print-file-name=libstdc++.a").output().ok()?;
@@ -486,6 +503,10 @@ fn static_runtime(compiler: &cc::Tool) -> Option<PathBuf> {
         return None;
     }
     path.parent().map(Path::to_path_buf)
+}
+
+fn asks_for_libcxx(compiler: &cc::Tool) -> bool {
+    compiler.args().iter().any(|flag| flag == "-stdlib=libc++")
 }
 
 // Whether the user picked the C++ runtime with `CXXSTDLIB`, in any of its forms.

@@ -48,6 +48,20 @@ cat >"$work/bin/g++-10" <<'SH'
 #!/bin/sh
 exec g++ -U__GNUC__ -D__GNUC__=10 "$@"
 SH
+# A g++ that records when it runs beside another compile through it.
+for jobs in 1 3; do
+  mkdir -p "$work/bin/j$jobs"
+  cat >"$work/bin/j$jobs/g++" <<SH
+#!/bin/sh
+mkdir "$work/running" 2>/dev/null || echo overlap >>"$log"
+echo "\$*" >>"$log"
+g++ "\$@"
+status=\$?
+rmdir "$work/running" 2>/dev/null
+exit \$status
+SH
+  chmod +x "$work/bin/j$jobs/g++"
+done
 chmod +x "$work/bin/g++" "$work/bin/g++-10"
 
 failures=0
@@ -56,19 +70,21 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Runs cargo on the program with only the given compiler variables set; its output goes to
-# $work/output.
+# Runs cargo (with the arguments in $cargo_args) on the program with only the given compiler
+# variables set; its output goes to $work/output.
+cargo_args=()
 build() {
   : >"$log"
+  rm -rf "$work/running"
   (cd "$work/fresh" && env -u CXX -u HOST_CXX -u TARGET_CXX -u "CXX_$target" -u "CXX_$underscored" \
     -u CXXFLAGS -u HOST_CXXFLAGS -u "CXXFLAGS_$target" -u "CXXFLAGS_$underscored" \
     -u CXXSTDLIB -u HOST_CXXSTDLIB -u AR -u HOST_AR -u RUSTC_WRAPPER \
-    CARGO_TARGET_DIR="$work/target" "$@" "$cargo" run --quiet) >"$work/output" 2>&1
+    CARGO_TARGET_DIR="$work/target" "$@" "$cargo" run --quiet "${cargo_args[@]}") >"$work/output" 2>&1
 }
 
 # Checks that the program builds and runs with the variables given, through the recording g++.
 builds_with() {
-  local what=$*
+  local what="$*${cargo_args[*]:+ (cargo ${cargo_args[*]})}"
   if ! build "$@"; then
     fail "$what: the build failed:"
     sed 's/^/    /' "$work/output" >&2
@@ -86,7 +102,7 @@ builds_with() {
 stops_with() {
   local expected=$1
   shift
-  local what=$*
+  local what="$*${cargo_args[*]:+ (cargo ${cargo_args[*]})}"
   if build "$@"; then
     fail "$what: the build succeeded"
     return
@@ -123,6 +139,16 @@ if command -v ccache >/dev/null; then
 else
   fail "ccache not found (scripts/install-deps.sh installs it)"
 fi
+
+# cargo's job count bounds the compilers that run at once: one after the other with -j 1, side
+# by side with -j 3.
+cargo_args=(-j 1)
+builds_with HOST_CXX="$work/bin/j1/g++"
+if grep -q overlap "$log"; then fail "-j 1: two compiles ran at once"; fi
+cargo_args=(-j 3)
+builds_with HOST_CXX="$work/bin/j3/g++"
+if ! grep -q overlap "$log"; then fail "-j 3: the compiles ran one after the other"; fi
+cargo_args=()
 
 minimum='needs a C++20 compiler: g++ 11 or newer, clang 16 or newer (Apple clang 15), or MSVC 2022'
 g10=$work/bin/g++-10
