@@ -112,15 +112,15 @@ fn main() {
     let total = (light_cost + total_cost(&hot)).max(1);
     let light_units =
         ((count as u64 * light_cost + total / 2) / total).clamp(1, count as u64 - 1) as usize;
-    let mut units = split(light, &headers, light_units, "-Og");
-    units.append(&mut split(hot, &headers, count - light_units, "-O1"));
+    let mut units = split(light, &headers, light_units, "g");
+    units.append(&mut split(hot, &headers, count - light_units, "1"));
 
     // cc's default flags for the target (position-independent code, the target's ABI, MSVC's
     // runtime), without the debug information and warnings it would add for cargo's profile:
     // the optimisation levels are this script's.
     let mut build = cc::Build::new();
     build.cpp(true).cargo_metadata(false).debug(false).warnings(false).extra_warnings(false);
-    build.opt_level(1).include(&root);
+    build.opt_level_str("1").include(&root);
     let plain = tool(&build);
     let name = tool_name(&plain);
     check_version(&plain, &name, &out_dir);
@@ -132,6 +132,9 @@ fn main() {
         build.flag("-std=c++20").flag("-fvisibility=hidden");
     }
     let compiler = tool(&build);
+    // The level comes before `CXXFLAGS`, which can override it. MSVC has no -Og: its units
+    // all take -O1.
+    let og_compiler = if msvc { compiler.clone() } else { tool(build.opt_level_str("g")) };
     // Asked before the compilers start, so that it does not run beside them.
     let runtime = if msvc { None } else { static_runtime(&compiler) };
 
@@ -147,11 +150,8 @@ fn main() {
             finish(&path, child, &mut out, &mut failures, &mut objects);
         }
         let path = write_unit(&root, &out_dir, i, &unit.members);
-        let mut command = compiler.to_command();
-        // MSVC has no -Og; its units all take cc's level.
-        if !msvc {
-            command.arg(unit.level);
-        }
+        let mut command =
+            if unit.level == "g" { og_compiler.to_command() } else { compiler.to_command() };
         let object = path.with_extension("o");
         if msvc {
             let mut output = std::ffi::OsString::from("-Fo");
