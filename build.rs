@@ -218,7 +218,7 @@ fn rerun_if_tool_variables_change(out: &mut String) {
 fn tool(build: &cc::Build) -> cc::Tool {
     match build.try_get_compiler() {
         Ok(tool) => tool,
-        Err(error) => fail(&["cannot find a C++ compiler: ", &error.to_string()]),
+        Err(error) => fail(&["morvel_macros cannot find a C++ compiler: ", &error.to_string()]),
     }
 }
 
@@ -312,7 +312,9 @@ fn finish(
 ) {
     let output = match child.wait_with_output() {
         Ok(output) => output,
-        Err(error) => fail(&["cannot wait for the C++ compiler: ", &error.to_string()]),
+        Err(error) => {
+            fail(&["morvel_macros cannot wait for the C++ compiler: ", &error.to_string()])
+        }
     };
     let name = unit.display().to_string();
     // MSVC prints its diagnostics on stdout, after the name of the file it compiles.
