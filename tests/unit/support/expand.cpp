@@ -84,7 +84,8 @@ Outcome expand(std::string_view name, std::string_view input, LiteralRewrite rew
 
   const auto& argument = *out.trees()[7].group();
   const auto& literal = *argument.stream().trees()[0].literal();
-  const string::Bytes message = string::parse_lit_str_cooked(std::string_view(literal.text()).substr(1));
+  const string::Bytes message =
+      string::parse_lit_str_cooked(std::string_view(literal.text()).substr(1)).value();
   return {false, std::string(message.begin(), message.end()),
           covered_text(input, spans, out.trees()[0].span(), out.trees()[7].span())};
 }
