@@ -83,7 +83,8 @@ class Error {
   Span span_end() const;
 
   /// `::core::compile_error!("<message>")`, the path and `!` at the start span and the
-  /// parenthesised message at the end span, so the diagnostic covers both.
+  /// parenthesised message at the end span, so the diagnostic covers both. The names `core`
+  /// and `compile_error` have mixed-site hygiene at the start span's place.
   TokenStream to_compile_error() const;
 
  private:

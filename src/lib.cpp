@@ -1,6 +1,7 @@
 #include "src/lib.hpp"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "src/date.hpp"
@@ -18,10 +19,19 @@
 namespace morvel_macros {
 namespace {
 
+// The error at a group of the input whose contents did not arrive for being nested too
+// deeply; the input is then not read at all. Out of line: no literal gets here.
+[[gnu::noinline]] void report_too_deep(Span group, proc_macro::TokenEncoder& out) {
+  out.extend(Error(Message{"groups nested too deeply", group, group}).to_compile_error());
+}
+
 // The frame every literal macro shares, written straight into the bridge's encoding: parse,
 // insist that nothing follows, and wrap the value's expression in an inline constant block.
 template <typename Value, Result<Value> (*parse)(TokenCursor&)>
 void literal_encoding(TokenCursor& cursor, proc_macro::TokenEncoder& out) {
+  if (const std::optional<Span> group = cursor.too_deep_group()) {
+    return report_too_deep(*group, out);
+  }
   Result<Value> value = parse(cursor);
   if (!value) return out.extend(value.error().to_compile_error());
   if (const TokenTree* leftover = cursor.peek()) {
@@ -51,6 +61,9 @@ TokenStream decoded(TokenStream input) {
 // A macro that builds its expansion as a token stream, which is then encoded.
 template <TokenStream (*expand)(TokenStream)>
 void stream_encoding(TokenCursor& input, proc_macro::TokenEncoder& out) {
+  if (const std::optional<Span> group = input.too_deep_group()) {
+    return report_too_deep(*group, out);
+  }
   out.extend(expand(std::move(input).into_stream()));
 }
 

@@ -11,11 +11,14 @@
 namespace morvel_macros {
 
 /// A macro input's top-level trees with one tree of look-ahead. Groups are single trees:
-/// nothing here descends into them.
+/// nothing here descends into them, but for invisible groups (`Delimiter::None`, what the
+/// compiler wraps a `macro_rules!` fragment such as `$l:literal` or `$e:expr` in), whose trees
+/// the cursor holds in their place, at any depth, as if the group were not there.
 ///
 /// A cursor either takes over a stream's trees or is filled tree by tree (`push`), as the
-/// bridge's decoder does. A filled cursor holds its first trees in place, so that a literal,
-/// a handful of trees, is read without the heap block a stream would take for them.
+/// bridge's decoder does, which unwraps invisible groups itself as it reads them. A filled
+/// cursor holds its first trees in place, so that a literal, a handful of trees, is read
+/// without the heap block a stream would take for them.
 class TokenCursor {
  public:
   /// How many pushed trees are held in place; the rest go to the heap.
@@ -24,7 +27,7 @@ class TokenCursor {
   /// An empty cursor, to be filled by `push`.
   TokenCursor() : next_(in_place()), end_(in_place()) {}
   explicit TokenCursor(proc_macro::TokenStream input)
-      : heap_(std::move(input).into_trees()),
+      : heap_(without_invisible_groups(std::move(input).into_trees())),
         next_(heap_.data()),
         end_(heap_.data() + heap_.size()) {}
   // The cursor points into its own trees.
@@ -34,7 +37,8 @@ class TokenCursor {
     for (std::size_t i = 0; i < in_place_count_; ++i) in_place()[i].~TokenTree();
   }
 
-  /// Appends a tree after the last, to a cursor made empty, before any is looked at.
+  /// Appends a tree after the last, to a cursor made empty, before any is looked at. The tree
+  /// is no invisible group: the filler puts the group's trees in its place.
   template <typename Tree>
   void push(Tree&& tree) {
     if (in_place_count_ < kInPlace) {
@@ -57,6 +61,14 @@ class TokenCursor {
   /// Moves past the next tree, which `peek` has shown to be there.
   void skip() { ++next_; }
 
+  /// Records a group of the input whose contents did not arrive for being nested too
+  /// deeply, while the cursor is filled; the first one counts.
+  void set_too_deep_group(proc_macro::Span span) {
+    if (!too_deep_group_) too_deep_group_ = span;
+  }
+  /// The span of such a group, if the input has one: the input is then not to be read.
+  std::optional<proc_macro::Span> too_deep_group() const { return too_deep_group_; }
+
   /// Gives up the trees not yet taken, in order.
   proc_macro::TokenStream into_stream() && {
     std::vector<proc_macro::TokenTree> rest;
@@ -68,6 +80,11 @@ class TokenCursor {
   }
 
  private:
+  // `trees` with each invisible group replaced by its trees, recursively; `trees` itself when
+  // it holds none, which a stream written in source text never does.
+  static std::vector<proc_macro::TokenTree> without_invisible_groups(
+      std::vector<proc_macro::TokenTree> trees);
+
   // Once the trees in place are full, every tree goes to the heap, those in place first. Out
   // of line: a literal never gets here. Trees are moved one by one, into room made first,
   // rather than by a range insert, whose generality costs every file that fills a cursor
@@ -94,6 +111,7 @@ class TokenCursor {
   // Pointers rather than an index: the end test then needs no division by the tree's size.
   proc_macro::TokenTree* next_;
   proc_macro::TokenTree* end_;
+  std::optional<proc_macro::Span> too_deep_group_;
 };
 
 }  // namespace morvel_macros

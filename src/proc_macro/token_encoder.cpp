@@ -227,7 +227,7 @@ inline void TokenEncoder::value(std::uint8_t kind, std::string_view value, Span 
 
 // A tag whose span index follows it.
 std::uint8_t* TokenEncoder::indexed_tag(std::uint8_t* at, std::uint8_t kind, Span span) {
-  *at = kind | kIndexedHost << kClassShift;
+  *at = kind | kIndexedHost << kClassShift | (span.is_mixed_site_at() ? kMixedSiteAt : 0);
   put_u32(at + 1, span.host_index());
   next_host_ = span.host_index() + 1;
   size_ += 5;
