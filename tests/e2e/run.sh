@@ -19,7 +19,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo "== run-pass"
-cargo test --offline --manifest-path "$manifest" -p run_pass
+cargo test --offline --manifest-path "$manifest" -p run_pass -p edition2015
 
 echo "== compile-fail"
 cargo build --offline --manifest-path "$manifest" -p run_pass \
