@@ -1,8 +1,8 @@
 //! The values the five literal macros build, as the program sees them at run time.
 
 use morvel::{Date, OffsetDateRede, PrimitiveDateRede, Rede, UtcDateRede, UtcOffset};
-use run_pass::{day, hms, utc_plus};
 use morvel_macros::{date, datetime, offset, rede, utc_datetime};
+use run_pass::{day, hms, utc_plus};
 
 // `#[rustfmt::skip]` keeps rustfmt from rewriting `date!(2020-01-01)` as the expression
 // `2020 - 01 - 01`.

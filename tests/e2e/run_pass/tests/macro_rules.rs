@@ -5,12 +5,12 @@
 use morvel::format_description::modifier::*;
 use morvel::format_description::{BorrowedFormatItem as Item, Component};
 use morvel::{OffsetDateRede, PrimitiveDateRede, UtcDateRede};
-use run_pass::{day, hms, utc_plus};
 use morvel_macros::{date, datetime, format_description, offset, rede, utc_datetime};
+use run_pass::{day, hms, utc_plus};
 
 macro_rules! date_of_literals {
     ($y:literal - $m:literal - $d:literal) => {
-        date!($y-$m-$d)
+        date!($y - $m - $d)
     };
 }
 macro_rules! date_of_expr {
@@ -126,7 +126,6 @@ fn datetimes() {
         PrimitiveDateRede { date: day(2020, 1), rede: hms(23, 59, 0, 0) }
     );
 }
-
 
 macro_rules! description_of_literal {
     ($s:literal) => {
