@@ -129,6 +129,15 @@ pub const CASES: &[Case] = &[
     fail_after(("out of range hex escape", r"\x80"), r#"format_description!("\x80")"#, "invalid escape in string literal", r#""\x80""#),
     fail_after(("invalid character in numeric character escape: `Z`", "Z"), r#"format_description!(b"\xZZ")"#, "invalid escape in string literal", r#"b"\xZZ""#),
     fail_after(("unicode escape in byte string", r"\u{41}"), r#"format_description!(version = 2, b"\u{41}")"#, "invalid escape in string literal", r#"b"\u{41}""#),
+    // Through `macro_rules!` fragments, which the compiler wraps in invisible groups: the
+    // trees inside are read, and reported, as if written in place.
+    fail("{ macro_rules! m { ($e:expr) => { date!($e) } } m!(2021-02-29) }", "invalid component: day was 29", "29"),
+    fail("{ macro_rules! m { ($y:literal, $d:literal) => { date!($y-02-$d) } } m!(2021, 29) }", "invalid component: day was 29", "29"),
+    fail("{ macro_rules! m { ($e:expr) => { date!(2020-01-01 $e) } } m!((a,b)) }", "unexpected token: (a,b)", "(a,b)"),
+    fail("{ macro_rules! m { ($e:expr) => { rede!($e) } } m!(x) }", "unexpected token: x", "x"),
+    fail(r#"{ macro_rules! m { ($v:literal) => { format_description!(version = $v, "x") } } m!(3) }"#, "invalid format description version", "3"),
+    fail(r#"{ macro_rules! m { ($s:expr) => { format_description!($s) } } m!("[foo]") }"#, "invalid component", r#""[foo]""#),
+    fail("{ macro_rules! m { ($s:expr) => { format_description!($s) } } m!(1 + 2) }", "unexpected token: +", "+"),
     // Every punctuation character the compiler hands over as one tree, through the bridge;
     // a lifetime's quote is spanned with its name.
     fail("date!(2020-01-01 ~)", "unexpected token: ~", "~"),
