@@ -463,6 +463,23 @@ TEST(CInterface, ExpandsAMacroOfTheTable) {
             "const { unsafe { ::morvel::Date::__from_ordinal_date_unchecked(2020, 61,) } }");
 }
 
+// A group the bridge sent without its contents is an ordinary error at that group, for every
+// macro, before anything of the input is read.
+TEST(CInterface, ReportsAGroupNestedTooDeeplyAtThatGroup) {
+  const Bytes input = cat({n(3), {7 | kFollowing}, text("2020"), {0 | kFollowing | kText},
+                           text("((…))"), n(1), {14 | kFollowing}, {6 | kFollowing, '-'}});
+  for (std::uint32_t index = 0; index < macro_table().size(); ++index) {
+    SCOPED_TRACE(macro_table()[index].name);
+    Output output;
+    ASSERT_EQ(morvel_macros_expand(index, input.data(), input.size(), &output.raw), MORVEL_OK);
+    auto stream = decode({output.raw.data, output.raw.len});
+    ASSERT_TRUE(stream) << stream.error().reason;
+    EXPECT_EQ(proc_macro::print(*stream), "::core::compile_error!(\"groups nested too deeply\")");
+    EXPECT_EQ(span_name(stream->trees()[0].span()), "mixed-at-h2");
+    EXPECT_EQ(span_name(stream->trees()[7].span()), "mixed-at-h2");
+  }
+}
+
 TEST(CInterface, RejectsBadArguments) {
   const auto past_the_table = static_cast<std::uint32_t>(macro_table().size());
   Output unknown;

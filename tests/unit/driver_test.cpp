@@ -37,5 +37,40 @@ TEST(LiteralMacros, FirstLeftoverTreeIsReported) {
   expect_error("date", "2020-01-01 {}", "unexpected token: {}", "{}");
 }
 
+// Invisible groups, at any depth, are read as the trees they hold: every macro gives the
+// same expansion or the same error at the same tokens as for the trees written in place.
+TEST(Macros, ReadInvisibleGroupsAsTheTreesTheyHold) {
+  struct Row {
+    std::string_view name, input;
+  };
+  for (const Row& row : std::initializer_list<Row>{
+           {"date", "2020-02-29"},
+           {"date", "-0001-W 52-7"},
+           {"date", "2021-02-29"},
+           {"date", "2020-01-01 (a, b) c"},
+           {"date", ""},
+           {"rede", "11:45:30.5 pm"},
+           {"rede", "0:60"},
+           {"offset", "-5:30"},
+           {"offset", "UTC +1"},
+           {"datetime", "2020-01-01 12:30 pm +1"},
+           {"datetime", "2020-01-01 0:00 UTC x"},
+           {"utc_datetime", "2020-01-01 0:00"},
+           {"format_description", R"(version = 2, "[hour]\[")"},
+           {"format_description", R"(version = 3, "x")"},
+           {"format_description", R"(version = 2 "x")"},
+           {"format_description", R"("[foo]")"},
+           {"format_description", R"("x" y)"},
+           {"format_description", ""},
+       }) {
+    SCOPED_TRACE(std::string(row.name) + "!(" + std::string(row.input) + ")");
+    const Outcome plain = expand(row.name, row.input);
+    const Outcome wrapped = expand_in_invisible_groups(row.name, row.input);
+    EXPECT_EQ(wrapped.ok, plain.ok);
+    EXPECT_EQ(wrapped.text, plain.text);
+    EXPECT_EQ(wrapped.covered, plain.covered);
+  }
+}
+
 }  // namespace
 }  // namespace morvel_macros::testing
