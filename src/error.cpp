@@ -102,6 +102,8 @@ Span Error::span_end() const {
   return spans.end.value_or(spans.start.value_or(Span::mixed_site()));
 }
 
+Error nested_too_deeply(Span group) { return Message{"groups nested too deeply", group, group}; }
+
 TokenTree with_span(TokenTree tree, Span span) {
   tree.set_span(span);
   return tree;

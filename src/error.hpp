@@ -98,6 +98,10 @@ class Error {
 template <typename T>
 using Result = Expected<T, Error>;
 
+/// The error at a group of the input nested deeper than the bridge's encoding carries, which
+/// no macro reads past: "groups nested too deeply".
+Error nested_too_deeply(Span group);
+
 /// Sets the span of a tree (for a group, of its delimiters) and returns the tree.
 TokenTree with_span(TokenTree tree, Span span);
 

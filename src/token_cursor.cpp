@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "src/proc_macro/token_encoding.hpp"
+
 namespace morvel_macros {
 namespace {
 
@@ -24,6 +26,19 @@ void append_unwrapped(std::vector<TokenTree>& out, TokenTree tree) {
 }
 
 }  // namespace
+
+std::optional<proc_macro::Span> TokenCursor::first_group_nested_too_deeply(
+    std::span<const TokenTree> trees, unsigned depth) {
+  for (const TokenTree& tree : trees) {
+    const proc_macro::Group* group = tree.group();
+    if (group == nullptr) continue;
+    if (depth == proc_macro::kMaxNesting) return group->span();
+    if (auto deeper = first_group_nested_too_deeply(group->stream().trees(), depth + 1)) {
+      return deeper;
+    }
+  }
+  return std::nullopt;
+}
 
 std::vector<TokenTree> TokenCursor::without_invisible_groups(std::vector<TokenTree> trees) {
   if (std::ranges::none_of(trees, is_invisible_group)) return trees;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <new>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -26,10 +27,13 @@ class TokenCursor {
 
   /// An empty cursor, to be filled by `push`.
   TokenCursor() : next_(in_place()), end_(in_place()) {}
+  /// A cursor over a stream's trees. A group nested deeper than the bridge's encoding
+  /// carries is recorded as `too_deep_group`, so that every host gives the compiler's verdict.
   explicit TokenCursor(proc_macro::TokenStream input)
       : heap_(without_invisible_groups(std::move(input).into_trees())),
         next_(heap_.data()),
-        end_(heap_.data() + heap_.size()) {}
+        end_(heap_.data() + heap_.size()),
+        too_deep_group_(first_group_nested_too_deeply(heap_, 0)) {}
   // The cursor points into its own trees.
   TokenCursor(const TokenCursor&) = delete;
   TokenCursor& operator=(const TokenCursor&) = delete;
@@ -84,6 +88,10 @@ class TokenCursor {
   // it holds none, which a stream written in source text never does.
   static std::vector<proc_macro::TokenTree> without_invisible_groups(
       std::vector<proc_macro::TokenTree> trees);
+  // The span of the first group, in reading order, inside as many others as the encoding's
+  // bound, where `trees` are inside `depth` groups.
+  static std::optional<proc_macro::Span> first_group_nested_too_deeply(
+      std::span<const proc_macro::TokenTree> trees, unsigned depth);
 
   // Once the trees in place are full, every tree goes to the heap, those in place first. Out
   // of line: a literal never gets here. Trees are moved one by one, into room made first,
