@@ -43,22 +43,21 @@ namespace morvel_macros::proc_macro {
 //   named in the buffer (entry 0 for the first) | 3 the entry whose u32 index follows the tag
 // Bit 6 is set on a group that carries the host's text of it. Bit 7, only with span class 2
 // or 3, gives the tree mixed-site hygiene at that host span's place (the compiler's
-// `Span::mixed_site().located_at(span)`): the core sets it on the names of its error paths,
-// so that they resolve in the macro crate's edition wherever the message points.
+// `Span::mixed_site().located_at(span)`): the core sets it on the tokens of its errors, so
+// that their path resolves in the macro crate's edition wherever the message points.
 // The bridge writes every input tree with span class 2 and bit 7 clear, so that the table it
 // builds while encoding is all the span information there is.
 //
-// Groups nest at most `kMaxNesting` deep: the bridge sends a group below that bound as kind
-// 14, whose span the core reports as an ordinary error. The bound keeps both sides' recursion,
-// which follows the nesting, far from the end of the stack; the compiler accepts deeper input.
+// Groups nest at most `kMaxNesting` deep: the bridge sends a group inside that many others as
+// kind 14, whose span the core reports as an ordinary error. The bound keeps both sides'
+// recursion, which follows the nesting, far from the end of the stack; the compiler accepts
+// deeper input.
 //
-// The core reads only top-level trees, and takes the trees of an invisible group
-// (`Delimiter::None`, the wrapping of a `macro_rules!` fragment) as if they stood in its
-// place; so the bridge sends the host's text of every group at the top level or inside such
-// groups there.
-//
-// A group's text is the host's own text of it (the compiler's `to_string()`); the bridge
-// sends it for top-level groups only, the only ones the core ever quotes in a message.
+// A group's text is the host's own text of it (the compiler's `to_string()`), which the core
+// quotes in "unexpected token" messages. The core reads only top-level trees, and takes the
+// trees of an invisible group (`Delimiter::None`, the wrapping of a `macro_rules!` fragment)
+// as if they stood in its place; so the bridge sends the text of the groups at the top level
+// and of those inside invisible groups there, the only ones the core can quote.
 // Literals the core wrote as a canonical integer (`0`, `61`, `-5`) or as the text its own
 // string and byte-string constructors give for a value travel as that value.
 // Every text but a byte string's is UTF-8 in both directions: the bridge sends Rust strings,
