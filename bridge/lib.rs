@@ -4,11 +4,15 @@
 // tokens across. Each invocation encodes its input trees into one buffer (the layout is
 // documented in `src/proc_macro/token_encoding.hpp`), makes one call to `morvel_macros_expand`,
 // and decodes the returned buffer into the `TokenStream` that replaces the invocation.
-// Input spans stay here, in a table the C++ side refers to by index. Idents and literals
-// cross as the compiler's text of them; a group crosses with the compiler's text of it only
-// at the top level, because the core quotes nothing but top-level trees in its messages
-// ("unexpected token: ...") and never looks into a group. Output literals come back as
-// values where they can (integers, strings, byte strings), for the typed constructors.
+// Input spans stay here, in a table the C++ side refers to by index; an output span is one of
+// them, the call site, the mixed site, or the mixed site located at one of them. Idents and
+// literals cross as the compiler's text of them; a group crosses with the compiler's text of
+// it only at the top level or inside invisible groups there (the wrapping of `macro_rules!`
+// fragments, which the core reads as the trees they hold), because the core quotes nothing
+// else in its messages ("unexpected token: ...") and never looks into another group. Groups
+// nested past a bound cross without their contents, which keeps the recursion on both sides
+// short; the core reports them. Output literals come back as values where they can
+// (integers, strings, byte strings), for the typed constructors.
 
 use std::ffi::c_void;
 use std::fmt::{self, Display};
