@@ -4,11 +4,15 @@
 // tokens across. Each invocation encodes its input trees into one buffer (the layout is
 // documented in `src/proc_macro/token_encoding.hpp`), makes one call to `morvel_macros_expand`,
 // and decodes the returned buffer into the `TokenStream` that replaces the invocation.
-// Input spans stay here, in a table the C++ side refers to by index. Idents and literals
-// cross as the compiler's text of them; a group crosses with the compiler's text of it only
-// at the top level, because the core quotes nothing but top-level trees in its messages
-// ("unexpected token: ...") and never looks into a group. Output literals come back as
-// values where they can (integers, strings, byte strings), for the typed constructors.
+// Input spans stay here, in a table the C++ side refers to by index; an output span is one of
+// them, the call site, the mixed site, or the mixed site located at one of them. Idents and
+// literals cross as the compiler's text of them; a group crosses with the compiler's text of
+// it only at the top level or inside invisible groups there (the wrapping of `macro_rules!`
+// fragments, which the core reads as the trees they hold), because the core quotes nothing
+// else in its messages ("unexpected token: ...") and never looks into another group. Groups
+// nested past a bound cross without their contents, which keeps the recursion on both sides
+// short; the core reports them. Output literals come back as values where they can
+// (integers, strings, byte strings), for the typed constructors.
 
 use std::ffi::c_void;
 use std::fmt::{self, Display};
@@ -321,6 +325,8 @@ const INTEGER_1: u8 = 10;
 const INTEGER_2: u8 = 11;
 const INTEGER_4: u8 = 12;
 const INTEGER_8: u8 = 13;
+// A group nested too deeply to send its contents: nothing follows its tag.
+const TOO_DEEP_GROUP: u8 = 14;
 const KIND: u8 = 0x0F;
 
 // Where a tree's span is: bits 4 and 5 of its tag.
@@ -333,6 +339,12 @@ const INDEXED_INPUT_SPAN: u8 = 0x30;
 const SPAN_CLASS: u8 = 0x30;
 // Bit 6 of a group's tag: its text follows the tag.
 const WITH_TEXT: u8 = 0x40;
+// Bit 7 of a tag with an input span: mixed-site hygiene at that span's place.
+const MIXED_SITE_AT: u8 = 0x80;
+
+// Groups inside this many others are sent as `TOO_DEEP_GROUP`, so that the recursion of
+// both sides stays far from the end of the stack; the core reports such a group as an error.
+const MAX_NESTING: u32 = 1024;
 
 // A count or length of 255 or more is this byte, then the u32 value.
 const LONG: u8 = 255;
@@ -385,7 +397,7 @@ fn expand(macro_index: u32, input: TokenStream) -> TokenStream {
         at: 0,
         spans: Spans { first: [None; FIRST_SPANS], rest: Vec::new(), len: 0 },
     };
-    encoder.trees(input, true);
+    encoder.trees(input, 0, true);
     let mut output = Output { data: ptr::null(), len: 0, owner: ptr::null_mut() };
     // SAFETY: the input buffer outlives the call, and `output` is a valid place to fill.
     let status = unsafe {
@@ -424,8 +436,11 @@ struct Encoder {
 const TREE_ROOM: usize = 6;
 
 impl Encoder {
-    // trees := count, count x tree
-    fn trees(&mut self, stream: TokenStream, top_level: bool) {
+    // trees := count, count x tree, of a stream inside `depth` groups. The core quotes only
+    // top-level trees in its messages, and reads the trees of an invisible group as if they
+    // stood in its place, so the `quoted` trees, which need the compiler's own text of a group,
+    // are those at the top level or in invisible groups there.
+    fn trees(&mut self, stream: TokenStream, depth: u32, quoted: bool) {
         // Patched once the trees are counted; five bytes keep room for a long count.
         self.room(TREE_ROOM);
         let count_at = self.at;
@@ -460,22 +475,25 @@ impl Encoder {
                 }
                 TokenTree::Group(group) => {
                     self.spans.push(group.span());
-                    let delimiter = match group.delimiter() {
-                        Delimiter::Parenthesis => 0,
-                        Delimiter::Brace => 1,
-                        Delimiter::Bracket => 2,
-                        Delimiter::None => 3,
-                    };
                     self.at = at.wrapping_add(1);
-                    // The core quotes only top-level trees in its messages, so only they need
-                    // the compiler's own text of a group.
-                    if top_level {
-                        self.bytes[at] = GROUP | delimiter | FOLLOWING_INPUT_SPAN | WITH_TEXT;
-                        self.display(&group);
+                    if depth == MAX_NESTING {
+                        self.bytes[at] = TOO_DEEP_GROUP | FOLLOWING_INPUT_SPAN;
                     } else {
-                        self.bytes[at] = GROUP | delimiter | FOLLOWING_INPUT_SPAN;
+                        let delimiter = match group.delimiter() {
+                            Delimiter::Parenthesis => 0,
+                            Delimiter::Brace => 1,
+                            Delimiter::Bracket => 2,
+                            Delimiter::None => 3,
+                        };
+                        let invisible = delimiter == 3;
+                        if quoted && !invisible {
+                            self.bytes[at] = GROUP | delimiter | FOLLOWING_INPUT_SPAN | WITH_TEXT;
+                            self.display(&group);
+                        } else {
+                            self.bytes[at] = GROUP | delimiter | FOLLOWING_INPUT_SPAN;
+                        }
+                        self.trees(group.stream(), depth.wrapping_add(1), quoted && invisible);
                     }
-                    self.trees(group.stream(), false);
                 }
             }
             count = count.wrapping_add(1);
@@ -643,7 +661,10 @@ impl<'a> Decoder<'a> {
             return TokenTree::Punct(Punct::new(self.byte() as char, Spacing::Joint));
         }
         let class = tag & SPAN_CLASS;
-        let span = self.span(class);
+        let mut span = self.span(class);
+        if tag & MIXED_SITE_AT != 0 {
+            span = self.mixed_site.located_at(span);
+        }
         let kind = tag & KIND;
         if kind == IDENT {
             let text = self.text();

@@ -79,9 +79,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       break;
     case MORVEL_OK: {
-      if (!input) fail("a malformed buffer reached a macro", text);
       const auto result = morvel_macros::proc_macro::decode({output.data, output.len});
       if (!result) fail("an output buffer does not decode", result.error().reason);
+      if (!input) {
+        // A group sent without its contents, which a stream cannot hold, is the one fault
+        // of a buffer that reaches a macro: it is reported as the input's error.
+        if (input.error().reason != "malformed token buffer: groups nested too deeply" ||
+            morvel_fuzz::compile_error_message(*result) != "groups nested too deeply") {
+          fail("a malformed buffer reached a macro", text);
+        }
+        break;
+      }
       morvel_fuzz::check_output(table[index].name, *result);
       try {
         if (pm::print(table[index].expand(*input)) != pm::print(*result)) {

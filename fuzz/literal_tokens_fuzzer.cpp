@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const pm::TokenStream output = morvel_fuzz::expand_checked(*macro, std::move(input), "");
   morvel_fuzz::for_each_span(output, [&](pm::Span span) {
-    if (span.is_host() && !input_spans.contains(span.raw())) {
+    // Compared by place: an error's path names have mixed-site hygiene at an input span.
+    if (span.is_host() && !input_spans.contains(span.place().raw())) {
       morvel_fuzz::fail("an output span is none of the input's", "");
     }
   });

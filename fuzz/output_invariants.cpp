@@ -174,7 +174,10 @@ void check_description_success(const std::string& printed) {
 }
 
 bool is_literal_message(std::string_view message) {
-  if (message == "unexpected end of input" || message == "missing component: sign") return true;
+  if (message == "unexpected end of input" || message == "missing component: sign" ||
+      message == "groups nested too deeply") {
+    return true;
+  }
   // An empty invisible group has no text, so the token's text may be empty.
   if (message.starts_with("unexpected token: ")) return true;
   constexpr std::string_view kInvalid = "invalid component: ";
@@ -189,9 +192,11 @@ bool is_literal_message(std::string_view message) {
 }
 
 bool is_front_end_message(std::string_view message) {
-  constexpr std::array<std::string_view, 5> kMessages = {
-      "expected string literal", "expected `=`", "expected 1 or 2",
-      "invalid format description version", "unexpected end of input"};
+  constexpr std::array<std::string_view, 7> kMessages = {
+      "expected string literal",          "expected `=`",
+      "expected 1 or 2",                  "invalid format description version",
+      "unexpected end of input",          "invalid escape in string literal",
+      "groups nested too deeply"};
   return std::ranges::find(kMessages, message) != kMessages.end() ||
          is_description_message(message) || message.starts_with("unexpected token: ");
 }

@@ -102,14 +102,20 @@ Span Error::span_end() const {
   return spans.end.value_or(spans.start.value_or(Span::mixed_site()));
 }
 
+Error nested_too_deeply(Span group) { return Message{"groups nested too deeply", group, group}; }
+
 TokenTree with_span(TokenTree tree, Span span) {
   tree.set_span(span);
   return tree;
 }
 
 TokenStream Error::to_compile_error() const {
-  const Span start = span_start();
-  const Span end = span_end();
+  // Every token has mixed-site hygiene at the user's place. The path then resolves where the
+  // macro crate is, in its edition: with the user's own spans, `::core` would be looked up by
+  // the user crate's edition, and in edition 2015 it names no crate. And the compiler joins
+  // the spans of the invocation into one only when they share their hygiene.
+  const Span start = Span::mixed_site_at(span_start());
+  const Span end = Span::mixed_site_at(span_end());
 
   TokenStream message;
   message.push(with_span(Literal::string(to_string()), end));

@@ -83,7 +83,8 @@ class Error {
   Span span_end() const;
 
   /// `::core::compile_error!("<message>")`, the path and `!` at the start span and the
-  /// parenthesised message at the end span, so the diagnostic covers both.
+  /// parenthesised message at the end span, so the diagnostic covers both. The names `core`
+  /// and `compile_error` have mixed-site hygiene at the start span's place.
   TokenStream to_compile_error() const;
 
  private:
@@ -96,6 +97,10 @@ class Error {
 /// What every parser and helper returns: the value or the first error.
 template <typename T>
 using Result = Expected<T, Error>;
+
+/// The error at a group of the input nested deeper than the bridge's encoding carries, which
+/// no macro reads past: "groups nested too deeply".
+Error nested_too_deeply(Span group);
 
 /// Sets the span of a tree (for a group, of its delimiters) and returns the tree.
 TokenTree with_span(TokenTree tree, Span span);

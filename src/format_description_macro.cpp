@@ -86,6 +86,13 @@ namespace format_description {
 
 TokenStream format_description(TokenStream input) {
   TokenCursor cursor(std::move(input));
+  return expand(cursor);
+}
+
+TokenStream expand(TokenCursor& cursor) {
+  if (const std::optional<proc_macro::Span> group = cursor.too_deep_group()) {
+    return nested_too_deeply(*group).to_compile_error();
+  }
   const Result<std::optional<std::uint8_t>> version = parse_format_description_version(cursor);
   if (!version) return version.error().to_compile_error();
   const Result<string::StringLiteral> literal = get_string_literal(cursor);

@@ -13,4 +13,12 @@ namespace morvel_macros {
 /// "expected string literal".
 Result<std::optional<std::uint8_t>> parse_format_description_version(TokenCursor& cursor);
 
+namespace format_description {
+
+/// `format_description!` of the trees ahead of `cursor`: what the entry point of the same name
+/// returns for them.
+TokenStream expand(TokenCursor& cursor);
+
+}  // namespace format_description
+
 }  // namespace morvel_macros

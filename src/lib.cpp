@@ -1,11 +1,13 @@
 #include "src/lib.hpp"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "src/date.hpp"
 #include "src/datetime.hpp"
 #include "src/error.hpp"
+#include "src/format_description_macro.hpp"
 #include "src/internal_error.hpp"
 #include "src/offset.hpp"
 #include "src/proc_macro/token_encoder.hpp"
@@ -18,10 +20,19 @@
 namespace morvel_macros {
 namespace {
 
+// The error at a group of the input nested too deeply to be read; the input is then not read
+// at all. Out of line: no literal gets here.
+[[gnu::noinline]] void report_too_deep(Span group, proc_macro::TokenEncoder& out) {
+  out.extend(nested_too_deeply(group).to_compile_error());
+}
+
 // The frame every literal macro shares, written straight into the bridge's encoding: parse,
 // insist that nothing follows, and wrap the value's expression in an inline constant block.
 template <typename Value, Result<Value> (*parse)(TokenCursor&)>
 void literal_encoding(TokenCursor& cursor, proc_macro::TokenEncoder& out) {
+  if (const std::optional<Span> group = cursor.too_deep_group()) {
+    return report_too_deep(*group, out);
+  }
   Result<Value> value = parse(cursor);
   if (!value) return out.extend(value.error().to_compile_error());
   if (const TokenTree* leftover = cursor.peek()) {
@@ -48,10 +59,9 @@ TokenStream decoded(TokenStream input) {
   return std::move(*stream);
 }
 
-// A macro that builds its expansion as a token stream, which is then encoded.
-template <TokenStream (*expand)(TokenStream)>
-void stream_encoding(TokenCursor& input, proc_macro::TokenEncoder& out) {
-  out.extend(expand(std::move(input).into_stream()));
+// `format_description!`, which builds its expansion as a token stream, then encoded.
+void description_encoding(TokenCursor& input, proc_macro::TokenEncoder& out) {
+  out.extend(format_description::expand(input));
 }
 
 }  // namespace
@@ -80,7 +90,7 @@ std::span<const MacroEntry> macro_table() {
       {"offset", offset, literal_encoding<Offset, Offset::parse>},
       {"rede", rede, literal_encoding<Rede, Rede::parse>},
       {"format_description", format_description::format_description,
-       stream_encoding<format_description::format_description>},
+       description_encoding},
   }};
   return kMacros;
 }

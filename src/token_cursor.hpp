@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <new>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -11,11 +12,14 @@
 namespace morvel_macros {
 
 /// A macro input's top-level trees with one tree of look-ahead. Groups are single trees:
-/// nothing here descends into them.
+/// nothing here descends into them, but for invisible groups (`Delimiter::None`, what the
+/// compiler wraps a `macro_rules!` fragment such as `$l:literal` or `$e:expr` in), whose trees
+/// the cursor holds in their place, at any depth, as if the group were not there.
 ///
 /// A cursor either takes over a stream's trees or is filled tree by tree (`push`), as the
-/// bridge's decoder does. A filled cursor holds its first trees in place, so that a literal,
-/// a handful of trees, is read without the heap block a stream would take for them.
+/// bridge's decoder does, which unwraps invisible groups itself as it reads them. A filled
+/// cursor holds its first trees in place, so that a literal, a handful of trees, is read
+/// without the heap block a stream would take for them.
 class TokenCursor {
  public:
   /// How many pushed trees are held in place; the rest go to the heap.
@@ -23,10 +27,13 @@ class TokenCursor {
 
   /// An empty cursor, to be filled by `push`.
   TokenCursor() : next_(in_place()), end_(in_place()) {}
+  /// A cursor over a stream's trees. A group nested deeper than the bridge's encoding
+  /// carries is recorded as `too_deep_group`, so that every host gives the compiler's verdict.
   explicit TokenCursor(proc_macro::TokenStream input)
-      : heap_(std::move(input).into_trees()),
+      : heap_(without_invisible_groups(std::move(input).into_trees())),
         next_(heap_.data()),
-        end_(heap_.data() + heap_.size()) {}
+        end_(heap_.data() + heap_.size()),
+        too_deep_group_(first_group_nested_too_deeply(heap_, 0)) {}
   // The cursor points into its own trees.
   TokenCursor(const TokenCursor&) = delete;
   TokenCursor& operator=(const TokenCursor&) = delete;
@@ -34,7 +41,8 @@ class TokenCursor {
     for (std::size_t i = 0; i < in_place_count_; ++i) in_place()[i].~TokenTree();
   }
 
-  /// Appends a tree after the last, to a cursor made empty, before any is looked at.
+  /// Appends a tree after the last, to a cursor made empty, before any is looked at. The tree
+  /// is no invisible group: the filler puts the group's trees in its place.
   template <typename Tree>
   void push(Tree&& tree) {
     if (in_place_count_ < kInPlace) {
@@ -57,6 +65,14 @@ class TokenCursor {
   /// Moves past the next tree, which `peek` has shown to be there.
   void skip() { ++next_; }
 
+  /// Records a group of the input whose contents did not arrive for being nested too
+  /// deeply, while the cursor is filled; the first one counts.
+  void set_too_deep_group(proc_macro::Span span) {
+    if (!too_deep_group_) too_deep_group_ = span;
+  }
+  /// The span of such a group, if the input has one: the input is then not to be read.
+  std::optional<proc_macro::Span> too_deep_group() const { return too_deep_group_; }
+
   /// Gives up the trees not yet taken, in order.
   proc_macro::TokenStream into_stream() && {
     std::vector<proc_macro::TokenTree> rest;
@@ -68,6 +84,15 @@ class TokenCursor {
   }
 
  private:
+  // `trees` with each invisible group replaced by its trees, recursively; `trees` itself when
+  // it holds none, which a stream written in source text never does.
+  static std::vector<proc_macro::TokenTree> without_invisible_groups(
+      std::vector<proc_macro::TokenTree> trees);
+  // The span of the first group, in reading order, inside as many others as the encoding's
+  // bound, where `trees` are inside `depth` groups.
+  static std::optional<proc_macro::Span> first_group_nested_too_deeply(
+      std::span<const proc_macro::TokenTree> trees, unsigned depth);
+
   // Once the trees in place are full, every tree goes to the heap, those in place first. Out
   // of line: a literal never gets here. Trees are moved one by one, into room made first,
   // rather than by a range insert, whose generality costs every file that fills a cursor
@@ -94,6 +119,7 @@ class TokenCursor {
   // Pointers rather than an index: the end test then needs no division by the tree's size.
   proc_macro::TokenTree* next_;
   proc_macro::TokenTree* end_;
+  std::optional<proc_macro::Span> too_deep_group_;
 };
 
 }  // namespace morvel_macros

@@ -7,12 +7,7 @@
 namespace morvel_macros::string {
 namespace {
 
-constexpr std::string_view kInvalidEscape =
-    "internal error: entered unreachable code: internal error: invalid escape";
-constexpr std::string_view kInvalidHexEscape =
-    "internal error: entered unreachable code: internal error: invalid hex escape";
-constexpr std::string_view kInvalidUnicodeEscape =
-    "internal error: entered unreachable code: internal error: invalid unicode escape";
+constexpr std::string_view kInvalidEscape = "invalid escape in string literal";
 constexpr std::string_view kUnterminated =
     "internal error: entered unreachable code: internal error: unterminated string literal";
 
@@ -25,29 +20,6 @@ std::uint8_t byte(std::string_view s, std::size_t i) {
 
 std::string_view drop(std::string_view s, std::size_t n) {
   return s.substr(n < s.size() ? n : s.size());
-}
-
-// Unicode's White_Space property.
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
-
-struct Decoded {
-  char32_t value;
-  std::size_t length;
-};
-
-// The UTF-8 character at the front of a non-empty `s`. Literal texts are valid UTF-8; a
-// stray byte would read as the character of its own value.
-Decoded decode_utf8(std::string_view s) {
-  const std::uint8_t lead = byte(s, 0);
-  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (length == 1 || length > s.size()) return {lead, 1};
-  char32_t value = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) value = (value << 6) | (byte(s, i) & 0x3F);
-  return {value, length};
 }
 
 void append_utf8(Bytes& out, char32_t c) {
@@ -101,28 +73,24 @@ std::optional<std::uint8_t> simple_escape(std::uint8_t e) {
 
 enum class Kind { String, ByteString };
 
-// Drops the White_Space at the front of `s`: characters of a string, bytes (read as
-// character codes) of a byte string.
-template <Kind kind>
-std::string_view skip_white_space(std::string_view s) {
-  while (!s.empty()) {
-    const Decoded c = kind == Kind::String ? decode_utf8(s) : Decoded{byte(s, 0), 1};
-    if (!is_white_space(c.value)) break;
-    s = drop(s, c.length);
-  }
-  return s;
+// Drops what a line continuation skips after its backslash and line feed: spaces, tabs, line
+// feeds and carriage returns, as the compiler does. Other white space (a no-break space, a
+// form feed) is kept, and the compiler warns about it.
+std::string_view skip_continuation(std::string_view s) {
+  const std::size_t end = s.find_first_not_of(" \t\n\r");
+  return drop(s, end);
 }
 
-// The two cooked kinds differ in three places: a line continuation skips White_Space
-// characters or bytes, `\u` exists only in strings, and `\x` stands for a character (at
-// most 0x7F in a compiler-accepted string) or for any byte.
+// The two cooked kinds differ in two places: `\u` exists only in strings, and `\x` stands
+// for a character (at most 0x7F in a compiler-accepted string) or for any byte. An escape the
+// compiler rejects, though it still hands the literal over, gives nothing.
 template <Kind kind>
-Bytes parse_cooked(std::string_view s) {
+std::optional<Bytes> parse_cooked(std::string_view s) {
   Bytes out;
   while (true) {
     if (s.empty()) unreachable(kUnterminated);
     const std::uint8_t b = byte(s, 0);
-    if (b == '\r') {
+    if (b == '\r' && byte(s, 1) == '\n') {
       // A carriage return and the line feed after it are one line feed.
       out.push_back('\n');
       s = drop(s, 2);
@@ -130,33 +98,43 @@ Bytes parse_cooked(std::string_view s) {
       return out;
     } else if (b != '\\') {
       // Copying byte by byte copies whole UTF-8 characters: a continuation byte never
-      // equals one of the ASCII bytes tested above.
+      // equals one of the ASCII bytes tested above. A lone carriage return, which the
+      // compiler has rejected, is copied as written.
       out.push_back(b);
       s = drop(s, 1);
     } else {
       const std::uint8_t e = byte(s, 1);
       s = drop(s, 2);
       if (e == '\n' || e == '\r') {
-        s = skip_white_space<kind>(s);
+        s = skip_continuation(s);
       } else if (auto simple = simple_escape(e)) {
         out.push_back(*simple);
       } else if (e == 'u' && kind == Kind::String) {
-        const Escape<char32_t> escape = backslash_u(s);
-        append_utf8(out, escape.value);
-        s = escape.rest;
+        const std::optional<Escape<char32_t>> escape = backslash_u(s);
+        if (!escape) return std::nullopt;
+        append_utf8(out, escape->value);
+        s = escape->rest;
       } else if (e == 'x') {
-        const Escape<std::uint8_t> escape = backslash_x(s);
+        const std::optional<Escape<std::uint8_t>> escape = backslash_x(s);
+        if (!escape) return std::nullopt;
         if constexpr (kind == Kind::String) {
-          append_utf8(out, escape.value);
+          if (escape->value > 0x7F) return std::nullopt;
+          append_utf8(out, escape->value);
         } else {
-          out.push_back(escape.value);
+          out.push_back(escape->value);
         }
-        s = escape.rest;
+        s = escape->rest;
       } else {
-        unreachable(kInvalidEscape);
+        return std::nullopt;
       }
     }
   }
+}
+
+// A decoded string literal, or the error for one whose escapes the compiler has rejected.
+Result<StringLiteral> decoded(Span span, std::optional<Bytes> bytes) {
+  if (!bytes) return Unexpected(Message{std::string(kInvalidEscape), span, span});
+  return StringLiteral{span, std::move(*bytes)};
 }
 
 }  // namespace
@@ -164,18 +142,20 @@ Bytes parse_cooked(std::string_view s) {
 Result<StringLiteral> parse(const proc_macro::Literal& literal) {
   const Span span = literal.span();
   const std::string_view text = literal.text();
-  if (text.starts_with('"')) return StringLiteral{span, parse_lit_str_cooked(text.substr(1))};
-  if (text.starts_with("b\"")) {
-    return StringLiteral{span, parse_lit_byte_str_cooked(text.substr(2))};
-  }
+  if (text.starts_with('"')) return decoded(span, parse_lit_str_cooked(text.substr(1)));
+  if (text.starts_with("b\"")) return decoded(span, parse_lit_byte_str_cooked(text.substr(2)));
   if (text.starts_with('r')) return StringLiteral{span, parse_lit_str_raw(text.substr(1))};
   if (text.starts_with("br")) return StringLiteral{span, parse_lit_str_raw(text.substr(2))};
   return Unexpected(ExpectedString{span, span});
 }
 
-Bytes parse_lit_str_cooked(std::string_view s) { return parse_cooked<Kind::String>(s); }
+std::optional<Bytes> parse_lit_str_cooked(std::string_view s) {
+  return parse_cooked<Kind::String>(s);
+}
 
-Bytes parse_lit_byte_str_cooked(std::string_view s) { return parse_cooked<Kind::ByteString>(s); }
+std::optional<Bytes> parse_lit_byte_str_cooked(std::string_view s) {
+  return parse_cooked<Kind::ByteString>(s);
+}
 
 Bytes parse_lit_str_raw(std::string_view s) {
   const std::size_t hashes = s.find_first_not_of('#');
@@ -187,32 +167,30 @@ Bytes parse_lit_str_raw(std::string_view s) {
   return Bytes(s.begin() + start, s.begin() + end);
 }
 
-Escape<std::uint8_t> backslash_x(std::string_view s) {
+std::optional<Escape<std::uint8_t>> backslash_x(std::string_view s) {
   const auto high = hex_digit(byte(s, 0));
   const auto low = hex_digit(byte(s, 1));
-  if (!high || !low) unreachable(kInvalidHexEscape);
-  return {static_cast<std::uint8_t>(*high * 16 + *low), drop(s, 2)};
+  if (!high || !low) return std::nullopt;
+  return Escape<std::uint8_t>{static_cast<std::uint8_t>(*high * 16 + *low), drop(s, 2)};
 }
 
-Escape<char32_t> backslash_u(std::string_view s) {
-  if (byte(s, 0) != '{') unreachable(kInvalidUnicodeEscape);
-  // Wraps past eight digits; the compiler accepts at most six.
+std::optional<Escape<char32_t>> backslash_u(std::string_view s) {
+  if (byte(s, 0) != '{') return std::nullopt;
   std::uint32_t value = 0;
   int digits = 0;
   for (std::size_t i = 1;; ++i) {
     const std::uint8_t b = byte(s, i);
     if (auto digit = hex_digit(b)) {
+      // More than six digits the compiler rejects; stopping there keeps the value in range.
+      if (++digits > 6) return std::nullopt;
       value = value * 16 + *digit;
-      ++digits;
     } else if (b == '_' && digits > 0) {
       continue;
     } else if (b == '}' && digits > 0) {
-      if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        throw InternalError("invalid unicode escape passed by compiler");
-      }
-      return {static_cast<char32_t>(value), s.substr(i + 1)};
+      if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
+      return Escape<char32_t>{static_cast<char32_t>(value), s.substr(i + 1)};
     } else {
-      unreachable(kInvalidUnicodeEscape);
+      return std::nullopt;
     }
   }
 }

@@ -18,6 +18,8 @@ inline constexpr std::uint8_t kString = 8;
 inline constexpr std::uint8_t kByteString = 9;
 inline constexpr std::uint8_t kInteger1 = 10;  // then 2, 4 and 8 bytes
 inline constexpr std::uint8_t kInteger8 = 13;
+// A group nested too deeply for the bridge to send its contents (input only).
+inline constexpr std::uint8_t kTooDeepGroup = 14;
 inline constexpr std::uint8_t kKindMask = 0x0F;
 
 // Span classes: bits 4 and 5 of a tag.
@@ -30,6 +32,9 @@ inline constexpr std::uint8_t kClassMask = 3;
 
 // Bit 6 of a group's tag: the host's text of it follows.
 inline constexpr std::uint8_t kWithText = 0x40;
+
+// Bit 7 of a tag whose span is a host entry: mixed-site hygiene at that entry's place.
+inline constexpr std::uint8_t kMixedSiteAt = 0x80;
 
 // A count or length of this or more is this byte, then the u32 value.
 inline constexpr std::uint8_t kLong = 255;

@@ -52,17 +52,23 @@ std::optional<std::int64_t> short_decimal(std::string_view text) {
 // The value of a string literal whose text is what `Literal::string` makes of that value.
 std::optional<string::Bytes> canonical_string(std::string_view text) {
   if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
-  string::Bytes value = string::parse_lit_str_cooked(text.substr(1));
-  if (Literal::string(as_chars(value)).text() != text) return std::nullopt;
+  std::optional<string::Bytes> value = string::parse_lit_str_cooked(text.substr(1));
+  if (!value || Literal::string(as_chars(*value)).text() != text) return std::nullopt;
   return value;
 }
 
 // The bytes of a byte string literal whose text is what `Literal::byte_string` makes of them.
 std::optional<string::Bytes> canonical_byte_string(std::string_view text) {
   if (!text.starts_with("b\"") || text.size() < 3 || text.back() != '"') return std::nullopt;
-  string::Bytes bytes = string::parse_lit_byte_str_cooked(text.substr(2));
-  if (Literal::byte_string(bytes).text() != text) return std::nullopt;
+  std::optional<string::Bytes> bytes = string::parse_lit_byte_str_cooked(text.substr(2));
+  if (!bytes || Literal::byte_string(*bytes).text() != text) return std::nullopt;
   return bytes;
+}
+
+// The value of a literal the core's own constructor wrote, whose escapes are all valid.
+string::Bytes own_value(std::optional<string::Bytes> value) {
+  if (!value) throw InternalError("the core made a string literal that does not decode");
+  return std::move(*value);
 }
 
 void put_u32(std::uint8_t* at, std::uint32_t value) {
@@ -104,9 +110,11 @@ void TokenEncoder::push_integer(std::int64_t value) {
       if (const auto number = short_decimal(text)) return integer(*number, literal.span());
       break;
     case Literal::Form::String:
-      return value(kString, as_chars(string::parse_lit_str_cooked(text.substr(1))), literal.span());
+      return value(kString, as_chars(own_value(string::parse_lit_str_cooked(text.substr(1)))),
+                   literal.span());
     case Literal::Form::ByteString:
-      return value(kByteString, as_chars(string::parse_lit_byte_str_cooked(text.substr(2))),
+      return value(kByteString,
+                   as_chars(own_value(string::parse_lit_byte_str_cooked(text.substr(2)))),
                    literal.span());
     case Literal::Form::Source:
       break;
@@ -219,7 +227,7 @@ inline void TokenEncoder::value(std::uint8_t kind, std::string_view value, Span 
 
 // A tag whose span index follows it.
 std::uint8_t* TokenEncoder::indexed_tag(std::uint8_t* at, std::uint8_t kind, Span span) {
-  *at = kind | kIndexedHost << kClassShift;
+  *at = kind | kIndexedHost << kClassShift | (span.is_mixed_site_at() ? kMixedSiteAt : 0);
   put_u32(at + 1, span.host_index());
   next_host_ = span.host_index() + 1;
   size_ += 5;

@@ -101,7 +101,7 @@ class TokenEncoder {
     } else if (span.is_mixed_site()) {
       *at = kind | kMixedSite << kClassShift;
     } else if (span.host_index() == next_host_) {
-      *at = kind | kFollowingHost << kClassShift;
+      *at = kind | kFollowingHost << kClassShift | (span.is_mixed_site_at() ? kMixedSiteAt : 0);
       ++next_host_;
     } else {
       return indexed_tag(at, kind, span);

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <charconv>
-#include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "src/proc_macro/encoding_tags.hpp"
 #include "src/proc_macro/source_cursor.hpp"
@@ -28,13 +28,15 @@ constexpr std::array<bool, 256> kPunctChars = [] {
   return table;
 }();
 
-// The tags that name a tree, indexed by byte: a kind up to the last integer width, bit 7
-// clear, and bit 6 on a group only. One lookup per tree instead of three tests.
+// The tags that name a tree, indexed by byte: a kind up to a group too deep to send, bit 6 on
+// a group only, and bit 7 with a host span only. One lookup per tree instead of several tests.
 constexpr std::array<bool, 256> kValidTags = [] {
   std::array<bool, 256> table{};
-  for (unsigned tag = 0; tag < 0x80; ++tag) {
+  for (unsigned tag = 0; tag < 0x100; ++tag) {
     const unsigned kind = tag & kKindMask;
-    table[tag] = kind <= kInteger8 && (kind < kIdent || (tag & kWithText) == 0);
+    const unsigned span_class = (tag >> kClassShift) & kClassMask;
+    table[tag] = kind <= kTooDeepGroup && (kind < kIdent || (tag & kWithText) == 0) &&
+                 ((tag & kMixedSiteAt) == 0 || span_class >= kFollowingHost);
   }
   return table;
 }();
@@ -53,7 +55,8 @@ class Reader {
  public:
   explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
-  // trees := count, count x tree; appended to `out`, a stream or a cursor.
+  // trees := count, count x tree; appended to `out`, a stream or a cursor. A cursor takes the
+  // trees of an invisible group in its place.
   template <typename Out>
   void trees(Out& out, unsigned depth) {
     const std::uint32_t count = length();
@@ -68,6 +71,9 @@ class Reader {
     return failure_;
   }
 
+  /// The first group sent without its contents for being nested too deeply, if any.
+  std::optional<Span> too_deep_group() const { return too_deep_group_; }
+
  private:
   // tree := u8 tag, [u32 span index], then the kind's fields; appended to `out`.
   template <typename Out>
@@ -76,8 +82,10 @@ class Reader {
     if (!kValidTags[tag]) return fail(kBadKind);
     const std::uint8_t kind = tag & kKindMask;
     const bool group = kind < kIdent;
-    const Span span = this->span((tag >> kClassShift) & kClassMask);
+    Span span = this->span((tag >> kClassShift) & kClassMask);
     if (failure_) return;
+    // Only the core's own errors have it; the table lets it through with a host span only.
+    if ((tag & kMixedSiteAt) != 0) [[unlikely]] span = Span::mixed_site_at(span);
     switch (kind) {
       case kIdent:
         return text_tree<Ident>(out, span);
@@ -107,6 +115,7 @@ class Reader {
       }
       default:
         if (group) return this->group(out, kind, (tag & kWithText) != 0, depth, span);
+        if (kind == kTooDeepGroup) return too_deep(span);
         return integer(out, std::size_t{1} << (kind - kInteger1), span);
     }
   }
@@ -129,6 +138,9 @@ class Reader {
   void group(Out& out, std::uint8_t delimiter, bool with_text, unsigned depth, Span span) {
     if (depth == kMaxNesting) return fail(kTooDeep);
     const std::string_view host_text = with_text ? utf8_text() : std::string_view();
+    if constexpr (std::is_same_v<Out, TokenCursor>) {
+      if (static_cast<Delimiter>(delimiter) == Delimiter::None) return unwrap(out, depth);
+    }
     TokenStream contents;
     trees(contents, depth + 1);
     if (failure_) return;
@@ -136,6 +148,15 @@ class Reader {
     group.set_span(span);
     if (with_text) group.set_host_text(std::string(host_text));
     out.push(std::move(group));
+  }
+
+  // The trees of an invisible group, into the cursor in its place. Out of line, so that the
+  // recursion it makes leaves the common path through `trees` and `tree` as it was.
+  [[gnu::noinline]] void unwrap(TokenCursor& out, unsigned depth) { trees(out, depth + 1); }
+
+  // A group sent without its contents; the first one is reported.
+  [[gnu::noinline]] void too_deep(Span span) {
+    if (!too_deep_group_) too_deep_group_ = span;
   }
 
   // integer := `width` bytes of a two's complement value
@@ -171,8 +192,7 @@ class Reader {
   }
 
   Span host_span(std::uint32_t index) {
-    // Two raw values are reserved, so the last two indexes have no span.
-    if (index > std::numeric_limits<std::uint32_t>::max() - 2) fail(kBadSpan);
+    if (index >= Span::kHostEntries) fail(kBadSpan);
     next_host_ = index + 1;
     return Span::from_host(index);
   }
@@ -231,6 +251,7 @@ class Reader {
   // The host span table entry that class 2 names next.
   std::uint32_t next_host_ = 0;
   std::optional<Malformed> failure_;
+  std::optional<Span> too_deep_group_;
 };
 
 }  // namespace
@@ -247,12 +268,15 @@ Expected<TokenStream, Malformed> decode(std::span<const std::uint8_t> bytes) {
   TokenStream stream;
   reader.trees(stream, 0);
   if (const std::optional<Malformed> failure = reader.failure()) return Unexpected(*failure);
+  // A stream has no way to say that a group's contents are missing.
+  if (reader.too_deep_group()) return Unexpected(kTooDeep);
   return stream;
 }
 
 std::optional<Malformed> decode(std::span<const std::uint8_t> bytes, TokenCursor& out) {
   Reader reader(bytes);
   reader.trees(out, 0);
+  if (const std::optional<Span> group = reader.too_deep_group()) out.set_too_deep_group(*group);
   return reader.failure();
 }
 

@@ -33,6 +33,7 @@ namespace morvel_macros::proc_macro {
 //     8      string literal                  : text (the UTF-8 value it denotes)
 //     9      byte string literal             : text (the bytes it denotes)
 //     10..13 unsuffixed integer literal      : its value as an i8, i16, i32 or i64
+//     14     group nested too deeply         : nothing (its contents are not sent)
 //   text   := length, length bytes
 //   count, length := u8 n for n < 255 | 255, u32 n
 //   delimiter := 0 parenthesis | 1 brace | 2 bracket | 3 none
@@ -40,12 +41,23 @@ namespace morvel_macros::proc_macro {
 // Bits 4 and 5 of a tag say where the tree's span is:
 //   0 the call site | 1 the mixed site | 2 the host's span table entry after the previous one
 //   named in the buffer (entry 0 for the first) | 3 the entry whose u32 index follows the tag
-// Bit 6 is set on a group that carries the host's text of it; bit 7 is zero.
-// The bridge writes every input tree with span class 2, so that the table it builds while
-// encoding is all the span information there is.
+// Bit 6 is set on a group that carries the host's text of it. Bit 7, only with span class 2
+// or 3, gives the tree mixed-site hygiene at that host span's place (the compiler's
+// `Span::mixed_site().located_at(span)`): the core sets it on the tokens of its errors, so
+// that their path resolves in the macro crate's edition wherever the message points.
+// The bridge writes every input tree with span class 2 and bit 7 clear, so that the table it
+// builds while encoding is all the span information there is.
 //
-// A group's text is the host's own text of it (the compiler's `to_string()`); the bridge
-// sends it for top-level groups only, the only ones the core ever quotes in a message.
+// Groups nest at most `kMaxNesting` deep: the bridge sends a group inside that many others as
+// kind 14, whose span the core reports as an ordinary error. The bound keeps both sides'
+// recursion, which follows the nesting, far from the end of the stack; the compiler accepts
+// deeper input.
+//
+// A group's text is the host's own text of it (the compiler's `to_string()`), which the core
+// quotes in "unexpected token" messages. The core reads only top-level trees, and takes the
+// trees of an invisible group (`Delimiter::None`, the wrapping of a `macro_rules!` fragment)
+// as if they stood in its place; so the bridge sends the text of the groups at the top level
+// and of those inside invisible groups there, the only ones the core can quote.
 // Literals the core wrote as a canonical integer (`0`, `61`, `-5`) or as the text its own
 // string and byte-string constructors give for a value travel as that value.
 // Every text but a byte string's is UTF-8 in both directions: the bridge sends Rust strings,
@@ -57,8 +69,9 @@ struct Malformed {
   friend bool operator==(const Malformed&, const Malformed&) = default;
 };
 
-/// Groups nested deeper than this are rejected, so that decoding a hostile buffer cannot
-/// exhaust the stack; the compiler never hands over anything close to it.
+/// How deep groups nest in an encoding: a group inside this many others is sent as kind 14,
+/// without its contents, and deeper nesting in a buffer is malformed, so that decoding a
+/// hostile buffer cannot exhaust the stack.
 inline constexpr unsigned kMaxNesting = 1024;
 
 /// An encoding in a heap block of its own, from `new std::uint8_t[]`, which it frees unless it

@@ -21,7 +21,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo "== run-pass"
-"$cargo" test --manifest-path "$manifest" -p run_pass
+"$cargo" test --manifest-path "$manifest" -p run_pass -p edition2015
 
 echo "== compile-fail"
 "$cargo" build --manifest-path "$manifest" -p run_pass \

@@ -55,12 +55,13 @@ Bytes text(std::string_view text) {
 }
 
 // Tags: the kind in the low four bits, where the span is in bits 4 and 5, bit 6 on a group
-// that carries its text.
+// that carries its text, bit 7 for mixed-site hygiene at a host span's place.
 constexpr std::uint8_t kCall = 0x00;
 constexpr std::uint8_t kMixed = 0x10;
 constexpr std::uint8_t kFollowing = 0x20;
 constexpr std::uint8_t kIndexed = 0x30;
 constexpr std::uint8_t kText = 0x40;
+constexpr std::uint8_t kMixedAt = 0x80;
 
 // Every kind of tree and literal, every kind of span, a group with and one without the
 // host's text.
@@ -86,7 +87,7 @@ constexpr std::string_view kFixtureTrees =
 std::string span_name(Span span) {
   if (span.is_call_site()) return "call";
   if (span.is_mixed_site()) return "mixed";
-  return "h" + std::to_string(span.host_index());
+  return (span.is_mixed_site_at() ? "mixed-at-h" : "h") + std::to_string(span.host_index());
 }
 
 std::string describe(const TokenStream& stream);
@@ -126,11 +127,92 @@ std::string decoded_into_cursor(std::span<const std::uint8_t> bytes) {
   return describe(trees);
 }
 
+// The fixture's trees without its empty invisible group, which a cursor reads as nothing.
+std::string fixture_cursor_trees() {
+  std::string trees(kFixtureTrees);
+  const std::string_view invisible = " group:none@call[]";
+  return trees.erase(trees.find(invisible), invisible.size());
+}
+
 TEST(TokenEncoding, DecodesEveryKindOfTree) {
   auto stream = decode(kFixture);
   ASSERT_TRUE(stream) << stream.error().reason;
   EXPECT_EQ(describe(*stream), kFixtureTrees);
-  EXPECT_EQ(decoded_into_cursor(kFixture), kFixtureTrees);
+  EXPECT_EQ(decoded_into_cursor(kFixture), fixture_cursor_trees());
+}
+
+// Into a cursor, an invisible group at the top level is the trees it holds, at any depth and
+// with their own spans; one inside another group stays, and so does the host's text of a
+// group that an invisible one holds.
+TEST(TokenEncoding, ACursorTakesTheTreesOfInvisibleGroupsInTheirPlace) {
+  const Bytes bytes = cat({
+      n(3),
+      {3 | kFollowing}, n(3),                           // invisible group at h0
+      {4 | kFollowing}, text("a"),                      //   a at h1
+      {3 | kFollowing}, n(2),                           //   invisible group at h2
+      {6 | kFollowing, '-'},                            //     - at h3
+      {3 | kCall}, n(1), {7 | kFollowing}, text("5"),   //     invisible group: 5 at h4
+      {0 | kFollowing | kText}, text("( x )"), n(1),    //   ( ) at h5, with its text
+      {3 | kFollowing}, n(1), {4 | kFollowing}, text("x"),  // invisible group in it: x at h7
+      {3 | kCall}, n(0),                                // an empty invisible group
+      {6 | kFollowing, '+'},                            // + at h8
+  });
+  EXPECT_EQ(decoded_into_cursor(bytes),
+            "ident:a@h1 punct:-alone@h3 literal:5@h4 group:paren@h5\"( x )\"[group:none@h6["
+            "ident:x@h7]] punct:+alone@h8");
+  // A stream keeps the groups.
+  auto stream = decode(bytes);
+  ASSERT_TRUE(stream) << stream.error().reason;
+  EXPECT_EQ(stream->size(), 3u);
+}
+
+// A stream handed to a cursor is read the same way.
+TEST(TokenCursor, TakesTheTreesOfInvisibleGroupsInTheirPlace) {
+  using proc_macro::Delimiter;
+  using proc_macro::Literal;
+  using proc_macro::Punct;
+  Punct minus('-', proc_macro::Spacing::Alone);
+  minus.set_span(Span::from_host(2));
+  const Group inner(Delimiter::None, TokenStream({minus, Literal("5", Span::from_host(3))}));
+  const Group outer(Delimiter::None, TokenStream({Ident("a", Span::from_host(1)), inner,
+                                                   Group(Delimiter::None, TokenStream())}));
+  const Group parenthesised(Delimiter::Parenthesis, TokenStream({inner}));
+  TokenCursor cursor(TokenStream({outer, parenthesised, Ident("b", Span::from_host(4))}));
+  EXPECT_EQ(describe(std::move(cursor).into_stream()),
+            "ident:a@h1 punct:-alone@h2 literal:5@h3 group:paren@call[group:none@call["
+            "punct:-alone@h2 literal:5@h3]] ident:b@h4");
+  TokenCursor only_invisible(TokenStream({Group(Delimiter::None, TokenStream())}));
+  EXPECT_EQ(only_invisible.peek(), nullptr);
+}
+
+// A group the bridge sent without its contents, for being nested too deeply, is no tree of
+// the cursor, which keeps the first such group's span; a stream cannot hold one.
+TEST(TokenEncoding, AGroupTooDeepToSendIsRecorded) {
+  const Bytes bytes = cat({n(3), {4 | kFollowing}, text("a"), {0 | kFollowing}, n(2),
+                           {14 | kFollowing}, {14 | kFollowing}, {14 | kFollowing}});
+  TokenCursor cursor;
+  ASSERT_EQ(decode(bytes, cursor), std::nullopt);
+  EXPECT_EQ(cursor.too_deep_group(), Span::from_host(2));
+  EXPECT_EQ(describe(std::move(cursor).into_stream()), "ident:a@h0 group:paren@h1[]");
+  auto stream = decode(bytes);
+  ASSERT_FALSE(stream);
+  EXPECT_EQ(stream.error().reason, "malformed token buffer: groups nested too deeply");
+
+  TokenCursor plain;
+  ASSERT_EQ(decode(kFixture, plain), std::nullopt);
+  EXPECT_EQ(plain.too_deep_group(), std::nullopt);
+}
+
+// Bit 7 gives a host span mixed-site hygiene at its place, both ways.
+TEST(TokenEncoding, CarriesMixedSiteHygieneAtAHostSpan) {
+  const Bytes bytes = cat({n(2), {4 | kFollowing | kMixedAt}, text("core"),
+                           {6 | kIndexed | kMixedAt}, u32(9), {'!'}});
+  auto stream = decode(bytes);
+  ASSERT_TRUE(stream) << stream.error().reason;
+  EXPECT_EQ(describe(*stream), "ident:core@mixed-at-h0 punct:!alone@mixed-at-h9");
+  EXPECT_EQ(encode(*stream), bytes);
+  EXPECT_EQ(Span::mixed_site_at(Span::call_site()), Span::mixed_site());
+  EXPECT_EQ(Span::mixed_site_at(Span::mixed_site()), Span::mixed_site());
 }
 
 // A cursor holds its first trees in place and the rest on the heap: inputs short of, at and
@@ -311,10 +393,15 @@ TEST(TokenEncoding, RejectsMalformedBuffers) {
     EXPECT_EQ(decoded_into_cursor(bytes), reason);
   };
   fail(cat({kFixture, {0}}), "malformed token buffer: bytes follow the stream");
-  for (std::uint8_t tag : {14, 15, 4 | kText, 10 | kText, 13 | kText, 0x80, 0x80 | 4, 0xFF}) {
-    fail(cat({n(1), {tag}, n(0)}), "malformed token buffer: unknown tree kind");
+  for (int tag : {15, 4 | kText, 10 | kText, 13 | kText, 14 | kText, int{kMixedAt},
+                  kMixedAt | 4, kMixedAt | kMixed | 4, 0xFF}) {
+    fail(cat({n(1), {static_cast<std::uint8_t>(tag)}, n(0)}),
+         "malformed token buffer: unknown tree kind");
   }
   fail(cat({n(1), {4 | kIndexed}, u32(0xFFFFFFFE), text("a")}),
+       "malformed token buffer: unknown span");
+  // The top bit of a span is its hygiene, so host indexes stop below it.
+  fail(cat({n(1), {4 | kIndexed}, u32(Span::kHostEntries), text("a")}),
        "malformed token buffer: unknown span");
   fail(cat({n(1), {6, 'a'}}), "malformed token buffer: not a punctuation character");
   fail(cat({n(1), {6, 0}}), "malformed token buffer: not a punctuation character");
@@ -339,7 +426,9 @@ void echo(TokenCursor& input, TokenEncoder& out) { out.extend(std::move(input).i
 TEST(Expand, ReturnsTheEncodedExpansion) {
   Output output;
   ASSERT_EQ(expand(echo, kFixture, output.raw), MORVEL_OK);
-  EXPECT_EQ(Bytes(output.raw.data, output.raw.data + output.raw.len), kFixture);
+  auto echoed = decode({output.raw.data, output.raw.len});
+  ASSERT_TRUE(echoed) << echoed.error().reason;
+  EXPECT_EQ(describe(*echoed), fixture_cursor_trees());
 }
 
 TEST(Expand, TurnsEveryFailureIntoAStatusAndText) {
@@ -372,6 +461,23 @@ TEST(CInterface, ExpandsAMacroOfTheTable) {
   ASSERT_TRUE(stream);
   EXPECT_EQ(proc_macro::print(*stream),
             "const { unsafe { ::morvel::Date::__from_ordinal_date_unchecked(2020, 61,) } }");
+}
+
+// A group the bridge sent without its contents is an ordinary error at that group, for every
+// macro, before anything of the input is read.
+TEST(CInterface, ReportsAGroupNestedTooDeeplyAtThatGroup) {
+  const Bytes input = cat({n(3), {7 | kFollowing}, text("2020"), {0 | kFollowing | kText},
+                           text("((…))"), n(1), {14 | kFollowing}, {6 | kFollowing, '-'}});
+  for (std::uint32_t index = 0; index < macro_table().size(); ++index) {
+    SCOPED_TRACE(macro_table()[index].name);
+    Output output;
+    ASSERT_EQ(morvel_macros_expand(index, input.data(), input.size(), &output.raw), MORVEL_OK);
+    auto stream = decode({output.raw.data, output.raw.len});
+    ASSERT_TRUE(stream) << stream.error().reason;
+    EXPECT_EQ(proc_macro::print(*stream), "::core::compile_error!(\"groups nested too deeply\")");
+    EXPECT_EQ(span_name(stream->trees()[0].span()), "mixed-at-h2");
+    EXPECT_EQ(span_name(stream->trees()[7].span()), "mixed-at-h2");
+  }
 }
 
 TEST(CInterface, RejectsBadArguments) {

@@ -38,17 +38,20 @@ TEST(Error, SpansFallBack) {
   EXPECT_EQ(token.span_end(), kEnd);
 }
 
-// The path and the `!` carry the start span, the parenthesised message the end span.
+// The path and the `!` carry the start span, the parenthesised message the end span, each
+// with mixed-site hygiene at that place: the path resolves where the macro crate is.
 TEST(Error, CompileErrorTokens) {
   const TokenStream out = Error(InvalidComponent{"week", "53", kStart, kEnd}).to_compile_error();
   EXPECT_EQ(proc_macro::print(out), "::core::compile_error!(\"invalid component: week was 53\")");
   ASSERT_EQ(out.size(), 8u);
-  for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(out.trees()[i].span(), kStart) << i;
+  for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(out.trees()[i].span(), Span::mixed_site_at(kStart)) << i;
+  EXPECT_TRUE(out.trees()[2].span().is_mixed_site_at());
+  EXPECT_EQ(out.trees()[2].span().host_index(), kStart.host_index());
   EXPECT_EQ(out.trees()[0].punct()->spacing(), Spacing::Joint);
   EXPECT_EQ(out.trees()[1].punct()->spacing(), Spacing::Alone);
   const auto& argument = *out.trees()[7].group();
-  EXPECT_EQ(argument.span(), kEnd);
-  EXPECT_EQ(argument.stream().trees()[0].span(), kEnd);
+  EXPECT_EQ(argument.span(), Span::mixed_site_at(kEnd));
+  EXPECT_EQ(argument.stream().trees()[0].span(), Span::mixed_site_at(kEnd));
 }
 
 TEST(Error, EndOfInputIsAtTheInvocation) {

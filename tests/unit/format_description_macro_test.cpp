@@ -234,6 +234,11 @@ TEST(FormatDescriptionMacro, Components) {
   compiles_to("[period]", "Period", "Period::default()");
   compiles_to("[period case:lower case_sensitive:false]", "Period",
               assigned("Period", "value.is_uppercase = false; value.case_sensitive = false;"));
+  // The two booleans set apart, so that a swap of them shows.
+  compiles_to("[period case:lower case_sensitive:true]", "Period",
+              assigned("Period", "value.is_uppercase = false;"));
+  compiles_to("[period case:upper case_sensitive:false]", "Period",
+              assigned("Period", "value.case_sensitive = false;"));
   compiles_to("[second padding:space]", "Second",
               assigned("Second", "value.padding = Padding::Space;"));
   compiles_to("[subsecond]", "Subsecond", "Subsecond::default()");
@@ -247,6 +252,10 @@ TEST(FormatDescriptionMacro, Components) {
               assigned("Weekday",
                        "value.repr = WeekdayRepr::Monday; value.one_indexed = false; "
                        "value.case_sensitive = false;"));
+  compiles_to("[weekday one_indexed:false case_sensitive:true]", "Weekday",
+              assigned("Weekday", "value.one_indexed = false;"));
+  compiles_to("[weekday one_indexed:true case_sensitive:false]", "Weekday",
+              assigned("Weekday", "value.case_sensitive = false;"));
   compiles_to("[week_number]", "WeekNumber", "WeekNumber::default()");
   compiles_to("[week_number repr:monday padding:space]", "WeekNumber",
               assigned("WeekNumber",

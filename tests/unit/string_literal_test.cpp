@@ -33,16 +33,19 @@ void ok(std::string_view literal, std::string_view bytes) {
   EXPECT_EQ(decoded->span, kLiteralSpan);
 }
 
-// `literal` is not a string literal.
-void not_a_string(std::string_view literal) {
+// `literal` fails with `message` at the literal.
+void fails_at_literal(std::string_view literal, std::string_view message) {
   SCOPED_TRACE(literal);
   const Result<string::StringLiteral> decoded =
       string::parse(Literal(std::string(literal), kLiteralSpan));
   ASSERT_FALSE(decoded);
-  EXPECT_EQ(decoded.error().to_string(), "expected string literal");
+  EXPECT_EQ(decoded.error().to_string(), message);
   EXPECT_EQ(decoded.error().span_start(), kLiteralSpan);
   EXPECT_EQ(decoded.error().span_end(), kLiteralSpan);
 }
+
+// `literal` is not a string literal.
+void not_a_string(std::string_view literal) { fails_at_literal(literal, "expected string literal"); }
 
 // `literal` is one the compiler never hands over; decoding stops with `text`.
 void unreachable(std::string_view literal, std::string_view text) {
@@ -70,19 +73,25 @@ TEST(StringLiteral, Strings) {
   ok(R"("a\"b"x)", "a\"b");
 }
 
-// A backslash before a line break drops the break and every White_Space character after it,
-// the non-ASCII ones included (U+00A0, U+3000), but not the first other character.
+// A backslash before a line break drops the break and every space, tab, line feed and
+// carriage return after it, as the compiler does, and nothing else: other white space
+// (U+00A0, U+3000, U+2028, a vertical tab, a form feed, the byte 0x85) stays.
 TEST(StringLiteral, LineContinuations) {
   ok("\"a\\\n    b\"", "ab");
   ok("\"a\\\r\n\tb\"", "ab");
-  ok("\"a\\\n\xC2\xA0\xE3\x80\x80 b\"", "ab");
+  ok("\"a\\\n \r\n\t\n b\"", "ab");
   ok("\"a\\\n\n\n  \\n\"", "a\n");
   ok("\"a\\\n\"", "a");
   ok("\"a\\\n\xC3\xA9\"", "a\xC3\xA9");
+  ok("\"a\\\n\xC2\xA0" "b\"", "a\xC2\xA0" "b");
+  ok("\"a\\\n \xE3\x80\x80 b\"", "a\xE3\x80\x80 b");
+  ok("\"a\\\n\xE2\x80\xA8" "b\"", "a\xE2\x80\xA8" "b");
+  ok("\"a\\\n\t\x0B\x0C b\"", "a\x0B\x0C b");
   ok("b\"a\\\n \t b\"", "ab");
   ok("b\"a\\\n\x85\xA0\x0B"
      "b\"",
-     "ab");
+     "a\x85\xA0\x0B"
+     "b");
   ok("b\"a\\\n\x81\"", "a\x81");
 }
 
@@ -116,28 +125,27 @@ TEST(StringLiteral, OtherLiterals) {
   not_a_string("");
 }
 
-TEST(StringLiteral, TextsTheCompilerRejects) {
-  constexpr std::string_view kEscape =
-      "internal error: entered unreachable code: internal error: invalid escape";
-  constexpr std::string_view kHex =
-      "internal error: entered unreachable code: internal error: invalid hex escape";
-  constexpr std::string_view kUnicode =
-      "internal error: entered unreachable code: internal error: invalid unicode escape";
+// The compiler reports these escapes itself and still hands the literal over: an ordinary
+// error at the literal, never an internal one.
+TEST(StringLiteral, EscapesTheCompilerRejects) {
+  for (std::string_view literal :
+       {R"("\q")", R"(b"\q")", R"(b"\u{41}")", R"("\xZ1")", R"("\x4")", R"(b"\x")", R"("\x80")",
+        R"("\xff")", R"("\u{}")", R"("\u{_1}")", R"("\u{1g}")", R"("\u0041")", R"("\u{41")",
+        R"("\u{1234567}")", R"("\u{0000041}")", R"("\u{D800}")", R"("\u{DFFF}")",
+        R"("\u{110000}")", R"("ok\q\n")", "\"\\\xC3\xA9\""}) {
+    fails_at_literal(literal, "invalid escape in string literal");
+  }
+  // At the edges of what the compiler accepts.
+  ok(R"("\u{10FFFF}")", "\xF4\x8F\xBF\xBF");
+  ok(R"("\u{00_00_41}")", "A");
+  ok(R"("\u{D7FF}\u{E000}")", "\xED\x9F\xBF\xEE\x80\x80");
+  // A lone carriage return, which the compiler rejects too, is kept as written.
+  ok("\"a\rb\r\"", "a\rb\r");
+}
+
+TEST(StringLiteral, TextsTheCompilerNeverHandsOver) {
   constexpr std::string_view kUnterminated =
       "internal error: entered unreachable code: internal error: unterminated string literal";
-  unreachable(R"("\q")", kEscape);
-  unreachable(R"(b"\q")", kEscape);
-  unreachable(R"(b"\u{41}")", kEscape);
-  unreachable(R"("\xZ1")", kHex);
-  unreachable(R"("\x4")", kHex);
-  unreachable(R"(b"\x")", kHex);
-  unreachable(R"("\u{}")", kUnicode);
-  unreachable(R"("\u{_1}")", kUnicode);
-  unreachable(R"("\u{1g}")", kUnicode);
-  unreachable(R"("\u0041")", kUnicode);
-  unreachable(R"("\u{41")", kUnicode);
-  unreachable(R"("\u{D800}")", "invalid unicode escape passed by compiler");
-  unreachable(R"("\u{110000}")", "invalid unicode escape passed by compiler");
   unreachable(R"(r"abc)", "had a string without trailing \"");
   unreachable(R"(r#")", "had a string without trailing \"");
   unreachable(R"(br)", "had a string without trailing \"");

@@ -37,7 +37,7 @@ TEST(ToolLiteralMap, MapsEachDenotedByteToTheTextThatWritesIt) {
            {"\"a\\\n   b\"", "a|b>8"},  // a line continuation writes nothing
            {"\"a\\\n\t\xC2\xA0"
             "b\"",
-            "a|b>8"},                     // and skips Unicode white space
+            "a|\xC2\xA0|\xC2\xA0|b>8"},   // and keeps white space beyond ASCII's
            {"\"a\r\nb\"", "a|\r\n|b>5"},  // CRLF is one line feed
            {R"(b"\xFF[")", R"(\xFF|[>7)"},
            {R"(r"[\n]")", R"([|\|n|]>6)"},  // raw: no escapes
@@ -53,9 +53,10 @@ TEST(ToolLiteralMap, MapsEachDenotedByteToTheTextThatWritesIt) {
 
 // The map has one entry per byte that the project's decoder makes of the literal.
 TEST(ToolLiteralMap, AgreesWithTheDecoder) {
-  for (std::string_view text : {R"("\u{1F600}x\x7f")", "\"tab\\\n\t\t[day]\"", "\"\\\\[\""}) {
+  for (std::string_view text : {R"("\u{1F600}x\x7f")", "\"tab\\\n\t\t[day]\"", "\"\\\\[\"",
+                                "\"a\\\n \xC2\xA0[day]\""}) {
     EXPECT_EQ(map_literal(text)->sources.size(),
-              morvel_macros::string::parse_lit_str_cooked(text.substr(1)).size())
+              morvel_macros::string::parse_lit_str_cooked(text.substr(1))->size())
         << text;
   }
 }

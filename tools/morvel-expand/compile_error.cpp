@@ -41,8 +41,9 @@ std::optional<CompileError> as_compile_error(const morvel_macros::proc_macro::To
   }
   auto message = morvel_macros::string::parse(*arguments->stream().trees()[0].literal());
   if (!message) return std::nullopt;
-  return CompileError{std::string(message->bytes.begin(), message->bytes.end()), trees[0].span(),
-                      arguments->span()};
+  // Places only: the core gives an error's tokens mixed-site hygiene at the user's spans.
+  return CompileError{std::string(message->bytes.begin(), message->bytes.end()),
+                      trees[0].span().place(), arguments->span().place()};
 }
 
 }  // namespace morvel_expand

@@ -13,22 +13,6 @@ std::size_t sequence_length(unsigned char lead) {
   return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 }
 
-// Unicode's White_Space property, which a line continuation skips in a string; a byte
-// string skips the bytes of the ASCII ones. The decoder skips the same characters.
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
-
-char32_t decode(std::string_view s, std::size_t length) {
-  const auto lead = static_cast<unsigned char>(s[0]);
-  if (length == 1) return lead;
-  char32_t c = lead & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
-  return c;
-}
-
 void push(std::vector<ByteRange>& out, std::size_t count, ByteRange source) {
   for (std::size_t k = 0; k < count; ++k) out.push_back(source);
 }
@@ -55,22 +39,18 @@ std::optional<LiteralMap> cooked(std::string_view text, std::size_t begin, bool 
       const char e = text[i + 1];
       i += 2;
       if (e == '\n' || e == '\r') {
-        while (i < text.size()) {
-          const std::size_t length =
-              bytes
-                  ? 1
-                  : std::min(sequence_length(static_cast<unsigned char>(text[i])), text.size() - i);
-          if (!is_white_space(decode(text.substr(i), length))) break;
-          i += length;
-        }
+        // A line continuation skips spaces, tabs and line breaks, as the decoder does.
+        i = std::min(text.find_first_not_of(" \t\n\r", i), text.size());
       } else if (e == 'u' && !bytes) {
         const auto escape = morvel_macros::string::backslash_u(text.substr(i));
-        i = text.size() - escape.rest.size();
-        push(out, utf8_length(escape.value), {at, i});
+        if (!escape) return std::nullopt;
+        i = text.size() - escape->rest.size();
+        push(out, utf8_length(escape->value), {at, i});
       } else if (e == 'x') {
         const auto escape = morvel_macros::string::backslash_x(text.substr(i));
-        i = text.size() - escape.rest.size();
-        push(out, bytes ? 1 : utf8_length(escape.value), {at, i});
+        if (!escape) return std::nullopt;
+        i = text.size() - escape->rest.size();
+        push(out, bytes ? 1 : utf8_length(escape->value), {at, i});
       } else {
         push(out, 1, {at, i});
       }

@@ -41,18 +41,11 @@ Outcome expand(std::string_view name, std::string_view input) {
   return expand(name, input, LiteralRewrite{});
 }
 
-Outcome expand(std::string_view name, std::string_view input, LiteralRewrite rewrite) {
-  SourceSpans spans;
-  auto lexed = proc_macro::lex(input, spans);
-  if (!lexed) return {false, "lex error: " + lexed.error().message, ""};
-  TokenStream tokens;
-  for (proc_macro::TokenTree tree : std::move(*lexed).into_trees()) {
-    if (const auto* literal = tree.literal(); literal != nullptr && literal->text() == rewrite.from) {
-      tree = proc_macro::Literal(std::string(rewrite.to), literal->span());
-    }
-    tokens.push(std::move(tree));
-  }
+namespace {
 
+// Runs the macro `name` on `tokens`, lexed from `input` into `spans`.
+Outcome run(std::string_view name, std::string_view input, const SourceSpans& spans,
+            TokenStream tokens) {
   const auto macros = macro_table();
   const auto entry = std::ranges::find(macros, name, &MacroEntry::name);
   if (entry == macros.end()) return {false, "no macro named " + std::string(name), ""};
@@ -84,9 +77,41 @@ Outcome expand(std::string_view name, std::string_view input, LiteralRewrite rew
 
   const auto& argument = *out.trees()[7].group();
   const auto& literal = *argument.stream().trees()[0].literal();
-  const string::Bytes message = string::parse_lit_str_cooked(std::string_view(literal.text()).substr(1));
+  const string::Bytes message =
+      string::parse_lit_str_cooked(std::string_view(literal.text()).substr(1)).value();
   return {false, std::string(message.begin(), message.end()),
           covered_text(input, spans, out.trees()[0].span(), out.trees()[7].span())};
+}
+
+proc_macro::TokenTree invisible(TokenStream contents) {
+  return proc_macro::Group(proc_macro::Delimiter::None, std::move(contents));
+}
+
+}  // namespace
+
+Outcome expand(std::string_view name, std::string_view input, LiteralRewrite rewrite) {
+  SourceSpans spans;
+  auto lexed = proc_macro::lex(input, spans);
+  if (!lexed) return {false, "lex error: " + lexed.error().message, ""};
+  TokenStream tokens;
+  for (proc_macro::TokenTree tree : std::move(*lexed).into_trees()) {
+    if (const auto* literal = tree.literal(); literal != nullptr && literal->text() == rewrite.from) {
+      tree = proc_macro::Literal(std::string(rewrite.to), literal->span());
+    }
+    tokens.push(std::move(tree));
+  }
+  return run(name, input, spans, std::move(tokens));
+}
+
+Outcome expand_in_invisible_groups(std::string_view name, std::string_view input) {
+  SourceSpans spans;
+  auto lexed = proc_macro::lex(input, spans);
+  if (!lexed) return {false, "lex error: " + lexed.error().message, ""};
+  TokenStream wrapped;
+  for (proc_macro::TokenTree tree : std::move(*lexed).into_trees()) {
+    wrapped.push(invisible(TokenStream({invisible(TokenStream({std::move(tree)}))})));
+  }
+  return run(name, input, spans, TokenStream({invisible(std::move(wrapped)), invisible({})}));
 }
 
 }  // namespace morvel_macros::testing

@@ -29,4 +29,9 @@ struct LiteralRewrite {
 /// `rewrite.to` (its span kept): for literals that source text cannot produce, such as `-5`.
 Outcome expand(std::string_view name, std::string_view input, LiteralRewrite rewrite);
 
+/// Like `expand`, with the input's trees in invisible groups, as `macro_rules!` fragments
+/// reach a macro: each tree in a group in a group, all of them in one more, and an empty
+/// group after that.
+Outcome expand_in_invisible_groups(std::string_view name, std::string_view input);
+
 }  // namespace morvel_macros::testing

@@ -3,12 +3,25 @@
 
 pub struct Case {
     pub invocation: &'static str,
+    /// The error the compiler reports itself before the macro's, with the text it covers.
+    pub compiler_error: Option<(&'static str, &'static str)>,
     pub message: &'static str,
     pub covered: &'static str,
 }
 
 const fn fail(invocation: &'static str, message: &'static str, covered: &'static str) -> Case {
-    Case { invocation, message, covered }
+    Case { invocation, compiler_error: None, message, covered }
+}
+
+/// A literal the compiler rejects with `compiler_error` but still hands to the macro, which
+/// then reports an error of its own, never a panic.
+const fn fail_after(
+    compiler_error: (&'static str, &'static str),
+    invocation: &'static str,
+    message: &'static str,
+    covered: &'static str,
+) -> Case {
+    Case { invocation, compiler_error: Some(compiler_error), message, covered }
 }
 
 #[rustfmt::skip]
@@ -109,4 +122,85 @@ pub const CASES: &[Case] = &[
     fail(r#"format_description!(version = 2, "[[year]")"#, "expected component name", r#""[[year]""#),
     fail(r#"format_description!(b"[foo]")"#, "invalid component", r#"b"[foo]""#),
     fail(r##"format_description!(r#"[foo]"#)"##, "invalid component", r##"r#"[foo]"#"##),
+    // Escapes the compiler rejects, and still hands over: one error more, at the literal.
+    fail_after(("unknown character escape: `q`", "q"), r#"format_description!("\q")"#, "invalid escape in string literal", r#""\q""#),
+    fail_after(("invalid unicode character escape", r"\u{110000}"), r#"format_description!("\u{110000}")"#, "invalid escape in string literal", r#""\u{110000}""#),
+    fail_after(("invalid unicode character escape", r"\u{D800}"), r#"format_description!("[year]\u{D800}")"#, "invalid escape in string literal", r#""[year]\u{D800}""#),
+    fail_after(("out of range hex escape", r"\x80"), r#"format_description!("\x80")"#, "invalid escape in string literal", r#""\x80""#),
+    fail_after(("invalid character in numeric character escape: `Z`", "Z"), r#"format_description!(b"\xZZ")"#, "invalid escape in string literal", r#"b"\xZZ""#),
+    fail_after(("unicode escape in byte string", r"\u{41}"), r#"format_description!(version = 2, b"\u{41}")"#, "invalid escape in string literal", r#"b"\u{41}""#),
+    // Through `macro_rules!` fragments, which the compiler wraps in invisible groups: the
+    // trees inside are read, and reported, as if written in place.
+    fail("{ macro_rules! m { ($e:expr) => { date!($e) } } m!(2021-02-29) }", "invalid component: day was 29", "29"),
+    fail("{ macro_rules! m { ($y:literal, $d:literal) => { date!($y-02-$d) } } m!(2021, 29) }", "invalid component: day was 29", "29"),
+    fail("{ macro_rules! m { ($e:expr) => { date!(2020-01-01 $e) } } m!((a,b)) }", "unexpected token: (a,b)", "(a,b)"),
+    fail("{ macro_rules! m { ($e:expr) => { rede!($e) } } m!(x) }", "unexpected token: x", "x"),
+    fail(r#"{ macro_rules! m { ($v:literal) => { format_description!(version = $v, "x") } } m!(3) }"#, "invalid format description version", "3"),
+    fail(r#"{ macro_rules! m { ($s:expr) => { format_description!($s) } } m!("[foo]") }"#, "invalid component", r#""[foo]""#),
+    fail("{ macro_rules! m { ($s:expr) => { format_description!($s) } } m!(1 + 2) }", "unexpected token: +", "+"),
+    // Every punctuation character the compiler hands over as one tree, through the bridge;
+    // a lifetime's quote is spanned with its name.
+    fail("date!(2020-01-01 ~)", "unexpected token: ~", "~"),
+    fail("date!(2020-01-01 !)", "unexpected token: !", "!"),
+    fail("date!(2020-01-01 @)", "unexpected token: @", "@"),
+    fail("date!(2020-01-01 #)", "unexpected token: #", "#"),
+    fail("date!(2020-01-01 $)", "unexpected token: $", "$"),
+    fail("date!(2020-01-01 %)", "unexpected token: %", "%"),
+    fail("date!(2020-01-01 ^)", "unexpected token: ^", "^"),
+    fail("date!(2020-01-01 &)", "unexpected token: &", "&"),
+    fail("date!(2020-01-01 *)", "unexpected token: *", "*"),
+    fail("date!(2020-01-01 -)", "unexpected token: -", "-"),
+    fail("date!(2020-01-01 +)", "unexpected token: +", "+"),
+    fail("date!(2020-01-01 =)", "unexpected token: =", "="),
+    fail("date!(2020-01-01 |)", "unexpected token: |", "|"),
+    fail("date!(2020-01-01 ;)", "unexpected token: ;", ";"),
+    fail("date!(2020-01-01 :)", "unexpected token: :", ":"),
+    fail("date!(2020-01-01 ,)", "unexpected token: ,", ","),
+    fail("date!(2020-01-01 .)", "unexpected token: .", "."),
+    fail("date!(2020-01-01 /)", "unexpected token: /", "/"),
+    fail("date!(2020-01-01 <)", "unexpected token: <", "<"),
+    fail("date!(2020-01-01 >)", "unexpected token: >", ">"),
+    fail("date!(2020-01-01 ?)", "unexpected token: ?", "?"),
+    fail("date!(2020-01-01 'a)", "unexpected token: '", "'a"),
+    // The first character of an operator, which the compiler hands over as joint punctuation.
+    fail("date!(2020-01-01 ->)", "unexpected token: -", "-"),
+    fail("date!(2020-01-01 ::)", "unexpected token: :", ":"),
 ];
+
+/// Cases too long to write out: texts around the encoding's one-byte length limit (254 to 256
+/// bytes of compiler text: an identifier, a string literal, and a message that quotes them),
+/// and groups nested deeper than the encoding carries.
+pub fn generated_cases() -> Vec<Case> {
+    let mut cases = Vec::new();
+    let mut add = |invocation: String, message: String, covered: String| {
+        cases.push(Case {
+            invocation: Box::leak(invocation.into_boxed_str()),
+            compiler_error: None,
+            message: Box::leak(message.into_boxed_str()),
+            covered: Box::leak(covered.into_boxed_str()),
+        });
+    };
+    for length in [254, 255, 256] {
+        let ident = "x".repeat(length);
+        add(format!("date!(2020-01-01 {ident})"), format!("unexpected token: {ident}"), ident);
+        let literal = format!("\"{}\"", "y".repeat(length - 2));
+        add(format!("date!({literal})"), format!("invalid component: year was {literal}"), literal);
+    }
+    // The group inside 1024 others is the one reported, whatever lies deeper; rustc accepts
+    // 8,000 levels.
+    for depth in [1025, 1100, 8000] {
+        let nested = |levels: usize| format!("{}1{}", "(".repeat(levels), ")".repeat(levels));
+        let too_deep = nested(depth - 1024);
+        add(
+            format!("date!({})", nested(depth)),
+            "groups nested too deeply".to_owned(),
+            too_deep.clone(),
+        );
+        add(
+            format!(r#"format_description!({}, "[year]")"#, nested(depth)),
+            "groups nested too deeply".to_owned(),
+            too_deep,
+        );
+    }
+    cases
+}

@@ -1,6 +1,8 @@
 //! Compiles every failing invocation of `cases.rs` with rustc in one crate, one invocation
 //! per function, and checks each against rustc's JSON diagnostics: exactly one error, with
-//! exactly the expected message, whose primary span covers exactly the expected source text.
+//! exactly the expected message, whose primary span covers exactly the expected source text
+//! (after the compiler's own error, for a case that expects one). The crate is compiled
+//! twice, in editions 2021 and 2015, which must report the same.
 //!
 //! Usage: `compile_fail <artifacts.json> <work-dir>`, where `artifacts.json` is the output of
 //! `cargo build --message-format=json` of a package that depends on `morvel` and
@@ -15,7 +17,7 @@ use std::ops::Range;
 use std::path::{Path, PathBuf};
 use std::process::{Command, ExitCode};
 
-use cases::{Case, CASES};
+use cases::{generated_cases, Case, CASES};
 use json::Json;
 
 fn main() -> ExitCode {
@@ -24,19 +26,36 @@ fn main() -> ExitCode {
         eprintln!("usage: compile_fail <artifacts.json> <work-dir>");
         return ExitCode::FAILURE;
     };
-    match run(Path::new(artifacts), Path::new(work_dir)) {
-        Ok(0) => {
-            println!("compile-fail: all {} cases reported as expected", CASES.len());
-            ExitCode::SUCCESS
+    let generated = generated_cases();
+    let cases: Vec<&Case> = CASES.iter().chain(&generated).collect();
+    let mut failed = 0;
+    for edition in ["2021", "2015"] {
+        // Raw identifiers came with edition 2018.
+        let cases: Vec<&Case> = match edition {
+            "2015" => {
+                cases.iter().copied().filter(|case| !case.invocation.contains("r#")).collect()
+            }
+            _ => cases.clone(),
+        };
+        match run(&cases, edition, Path::new(artifacts), Path::new(work_dir)) {
+            Ok(0) => println!(
+                "compile-fail: all {} cases of edition {edition} reported as expected",
+                cases.len()
+            ),
+            Ok(n) => {
+                println!("compile-fail: {n} of {} cases of edition {edition} failed", cases.len());
+                failed += n;
+            }
+            Err(error) => {
+                eprintln!("compile-fail: {error}");
+                return ExitCode::FAILURE;
+            }
         }
-        Ok(failed) => {
-            println!("compile-fail: {failed} of {} cases failed", CASES.len());
-            ExitCode::FAILURE
-        }
-        Err(error) => {
-            eprintln!("compile-fail: {error}");
-            ExitCode::FAILURE
-        }
+    }
+    if failed == 0 {
+        ExitCode::SUCCESS
+    } else {
+        ExitCode::FAILURE
     }
 }
 
@@ -47,18 +66,18 @@ struct Reported {
     covered: String,
 }
 
-fn run(artifacts: &Path, work_dir: &Path) -> Result<usize, String> {
+fn run(cases: &[&Case], edition: &str, artifacts: &Path, work_dir: &Path) -> Result<usize, String> {
     let artifacts = fs::read_to_string(artifacts).map_err(|e| format!("{artifacts:?}: {e}"))?;
     let runtime = artifact(&artifacts, "morvel", ".rlib")?;
     let macros = artifact(&artifacts, "morvel_macros", "")?;
 
-    let (source, lines) = generate(CASES);
-    let source_path = work_dir.join("cases.rs");
+    let (source, lines) = generate(cases);
+    let source_path = work_dir.join(format!("cases_{edition}.rs"));
     fs::write(&source_path, &source).map_err(|e| format!("{source_path:?}: {e}"))?;
 
     let rustc = env::var("RUSTC").unwrap_or_else(|_| "rustc".to_owned());
     let output = Command::new(&rustc)
-        .args(["--edition", "2021", "--crate-type", "lib", "--crate-name", "cases"])
+        .args(["--edition", edition, "--crate-type", "lib", "--crate-name", "cases"])
         .args(["--emit", "metadata", "--error-format", "json", "--out-dir"])
         .arg(work_dir)
         .arg("--extern")
@@ -69,7 +88,7 @@ fn run(artifacts: &Path, work_dir: &Path) -> Result<usize, String> {
         .output()
         .map_err(|e| format!("cannot run {rustc}: {e}"))?;
 
-    let mut reported: Vec<Vec<Reported>> = CASES.iter().map(|_| Vec::new()).collect();
+    let mut reported: Vec<Vec<Reported>> = cases.iter().map(|_| Vec::new()).collect();
     let mut stray = Vec::new();
     for line in String::from_utf8_lossy(&output.stderr).lines() {
         let Ok(diagnostic) = Json::parse(line) else {
@@ -99,15 +118,28 @@ fn run(artifacts: &Path, work_dir: &Path) -> Result<usize, String> {
     }
 
     let mut failed = 0;
-    for (case, reported) in CASES.iter().zip(&reported) {
-        let expected =
-            Reported { message: case.message.to_owned(), covered: case.covered.to_owned() };
-        if reported.len() != 1 || reported[0] != expected {
+    for (case, reported) in cases.iter().zip(&reported) {
+        let expected: Vec<Reported> = case
+            .compiler_error
+            .iter()
+            .chain([&(case.message, case.covered)])
+            .map(|&(message, covered)| Reported {
+                message: message.to_owned(),
+                covered: covered.to_owned(),
+            })
+            .collect();
+        if *reported != expected {
             failed += 1;
-            println!("FAIL {}", case.invocation);
-            println!("  expected: {:?} covering `{}`", expected.message, expected.covered);
+            println!("FAIL (edition {edition}) {}", abridged(case.invocation));
+            for expected in &expected {
+                println!(
+                    "  expected: {:?} covering `{}`",
+                    expected.message,
+                    abridged(&expected.covered)
+                );
+            }
             for found in reported {
-                println!("  found:    {:?} covering `{}`", found.message, found.covered);
+                println!("  found:    {:?} covering `{}`", found.message, abridged(&found.covered));
             }
         }
     }
@@ -117,10 +149,21 @@ fn run(artifacts: &Path, work_dir: &Path) -> Result<usize, String> {
     Ok(failed + stray.len())
 }
 
+/// A text cut short for a report, where the generated cases are thousands of bytes long.
+fn abridged(text: &str) -> String {
+    match text.char_indices().nth(120) {
+        Some((end, _)) => format!("{}... ({} bytes)", &text[..end], text.len()),
+        None => text.to_owned(),
+    }
+}
+
 /// The crate source, and for each case the byte range of its line.
-fn generate(cases: &[Case]) -> (String, Vec<Range<usize>>) {
+fn generate(cases: &[&Case]) -> (String, Vec<Range<usize>>) {
+    // `extern crate`, which edition 2015 needs before a `use` of the crate.
     let mut source = String::from(
         "#![allow(dead_code)]\n\
+         extern crate morvel;\n\
+         extern crate morvel_macros;\n\
          use morvel_macros::{date, datetime, format_description, offset, rede, utc_datetime};\n",
     );
     let mut lines = Vec::new();

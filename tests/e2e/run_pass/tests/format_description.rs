@@ -120,6 +120,72 @@ fn every_component_with_its_modifiers() {
     );
 }
 
+// Two booleans of one modifier set to different values, in both ways: a swap of the two
+// anywhere between the description and the generated code shows here.
+#[test]
+fn boolean_modifiers_of_one_component() {
+    let period = |is_uppercase, case_sensitive| {
+        item(Component::Period(Period { is_uppercase, case_sensitive }))
+    };
+    check(format_description!("[period case:lower]"), &[period(false, true)]);
+    check(format_description!("[period case_sensitive:false]"), &[period(true, false)]);
+    check(
+        format_description!(
+            "[period case:lower case_sensitive:true][period case:upper case_sensitive:false]"
+        ),
+        &[period(false, true), period(true, false)],
+    );
+    let weekday = |one_indexed, case_sensitive| {
+        item(Component::Weekday(Weekday { repr: WeekdayRepr::Long, one_indexed, case_sensitive }))
+    };
+    check(format_description!("[weekday one_indexed:false]"), &[weekday(false, true)]);
+    check(format_description!("[weekday case_sensitive:false]"), &[weekday(true, false)]);
+    check(
+        format_description!(
+            "[weekday one_indexed:false case_sensitive:true][weekday one_indexed:true case_sensitive:false]"
+        ),
+        &[weekday(false, true), weekday(true, false)],
+    );
+}
+
+// The bytes of a description's literal are those of the same string literal, as the compiler
+// decodes it: a line continuation skips spaces, tabs and line breaks, and keeps other white
+// space (U+00A0, U+2028; the compiler warns about them).
+#[test]
+#[rustfmt::skip]
+fn line_continuations_as_the_compiler_reads_them() {
+    check(format_description!("a\
+     b"), &[lit("a\
+     b".as_bytes())]);
+    check(format_description!("a\
+  b"), &[lit("a\
+  b".as_bytes())]);
+    check(format_description!(b"a\
+ 	
+  b"), &[lit(b"a\
+ 	
+  b")]);
+    assert_eq!("a\
+     b".as_bytes(), b"a\xc2\xa0b");
+    assert_eq!(b"a\
+ 	
+  b", b"a\x0c\x0bb");
+}
+
+// Compiler texts of 255 bytes, the first length the encoding writes in five bytes rather than
+// one: a string literal whose text has 255 bytes (253 between its quotes) reaches the core
+// whole, and an item of 255 bytes comes back whole.
+#[test]
+#[rustfmt::skip]
+fn texts_at_the_encodings_length_limit() {
+    const TEXT_OF_255: &[Item<'_>] = format_description!("0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012");
+    const VALUE_OF_255: &[Item<'_>] = format_description!("012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234");
+    check(TEXT_OF_255, &[lit("0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012".as_bytes())]);
+    check(VALUE_OF_255, &[lit("012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234".as_bytes())]);
+    assert!(matches!(TEXT_OF_255, [Item::Literal(bytes)] if bytes.len() == 253));
+    assert!(matches!(VALUE_OF_255, [Item::Literal(bytes)] if bytes.len() == 255));
+}
+
 #[test]
 fn optional_and_first() {
     // One item stands alone; several become a compound.

@@ -2,21 +2,10 @@
 
 use morvel::{Date, OffsetDateRede, PrimitiveDateRede, Rede, UtcDateRede, UtcOffset};
 use morvel_macros::{date, datetime, offset, rede, utc_datetime};
+use run_pass::{day, hms, utc_plus};
 
 // `#[rustfmt::skip]` keeps rustfmt from rewriting `date!(2020-01-01)` as the expression
 // `2020 - 01 - 01`.
-
-const fn day(year: i32, ordinal: u16) -> Date {
-    Date { year, ordinal }
-}
-
-const fn hms(hour: u8, minute: u8, second: u8, nanosecond: u32) -> Rede {
-    Rede { hour, minute, second, nanosecond }
-}
-
-const fn utc_plus(hours: i8, minutes: i8, seconds: i8) -> UtcOffset {
-    UtcOffset { hours, minutes, seconds }
-}
 
 // Every expansion is a constant expression.
 #[rustfmt::skip]
