@@ -4,71 +4,57 @@
 #include <cstdint>
 #include <limits>
 
+#include "src/helpers/nearest_double.hpp"
+
 namespace morvel_macros {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// A decimal floating-point text taken apart: its sign, its digits with the point, and the
+// power of ten written after them.
+struct FloatText {
+  bool negative;
+  std::string_view mantissa;
+  long exponent;
+};
+
 // float := [ sign ] digits* [ "." digits* ] [ ( "e" | "E" ) [ sign ] digits+ ], at least one
-// mantissa digit. Returns the decimal exponent of the leading significant digit (meaningful
-// only for a non-zero value), or nothing when `text` does not match.
-std::optional<long> scan_float(std::string_view text) {
+// mantissa digit. Nothing when `text` does not match.
+std::optional<FloatText> scan_float(std::string_view text) {
   std::size_t i = 0;
+  const bool negative = !text.empty() && text.front() == '-';
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const std::size_t mantissa_start = i;
   std::size_t mantissa_digits = 0;
-  long leading = 0;        // position of the first non-zero digit relative to the point
-  bool seen_significant = false;
-  long integer_digits = 0;
-  for (; i < text.size() && is_digit(text[i]); ++i, ++mantissa_digits, ++integer_digits) {
-    if (!seen_significant && text[i] != '0') {
-      seen_significant = true;
-      leading = integer_digits;  // counted from the left of the integer part
-    }
-  }
-  long significant_exponent = 0;
-  if (seen_significant) significant_exponent = integer_digits - 1 - leading;
+  for (; i < text.size() && is_digit(text[i]); ++i) ++mantissa_digits;
   if (i < text.size() && text[i] == '.') {
-    ++i;
-    for (long position = 1; i < text.size() && is_digit(text[i]); ++i, ++position) {
-      ++mantissa_digits;
-      if (!seen_significant && text[i] != '0') {
-        seen_significant = true;
-        significant_exponent = -position;
-      }
-    }
+    for (++i; i < text.size() && is_digit(text[i]); ++i) ++mantissa_digits;
   }
   if (mantissa_digits == 0) return std::nullopt;
+  const std::string_view mantissa = text.substr(mantissa_start, i - mantissa_start);
   long exponent = 0;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    bool negative_exponent = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
     std::size_t exponent_digits = 0;
     for (; i < text.size() && is_digit(text[i]); ++i, ++exponent_digits) {
       // Saturate: anything this large is already far outside a double's range.
       if (exponent < 1'000'000) exponent = exponent * 10 + (text[i] - '0');
     }
     if (exponent_digits == 0) return std::nullopt;
-    if (negative) exponent = -exponent;
+    if (negative_exponent) exponent = -exponent;
   }
   if (i != text.size()) return std::nullopt;
-  return significant_exponent + exponent;
+  return FloatText{negative, mantissa, exponent};
 }
 
 std::optional<double> parse_double(std::string_view text) {
-  std::optional<long> magnitude = scan_float(text);
-  if (!magnitude) return std::nullopt;
-  bool negative = text.front() == '-';
-  // from_chars takes no leading `+`.
-  if (text.front() == '+') text.remove_prefix(1);
-  double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec == std::errc::result_out_of_range) {
-    value = *magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    return negative ? -value : value;
-  }
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+  const std::optional<FloatText> parts = scan_float(text);
+  if (!parts) return std::nullopt;
+  const double magnitude = nearest_double(parts->mantissa, parts->exponent);
+  return parts->negative ? -magnitude : magnitude;
 }
 
 template <typename Integer>
