@@ -19,7 +19,7 @@ trap 'rm -rf "$logs"' EXIT
 # parallel compiles do not interleave them.
 compile() {
   local log=$logs/${1//\//_}.log
-  "$compiler" -std=c++20 -Wall -Wextra -Wpedantic -I. -c "$1" -o /dev/null >"$log" 2>&1 ||
+  "$compiler" -std=c++20 -Wall -Wextra -Wpedantic -I. -c "$1" -o "${log%.log}.o" >"$log" 2>&1 ||
     echo "$1" >"$log.failed"
 }
 export -f compile

@@ -23,6 +23,15 @@ have clang++-14 || needed+=(clang-14)
 have clang++-19 || needed+=(clang-19)
 have_package libfuzzer-19-dev || needed+=(libfuzzer-19-dev)
 have_package libclang-rt-19-dev || needed+=(libclang-rt-19-dev)
+# The compiler matrix: the oldest and the default g++, clang 16 with libstdc++, clang 19 with
+# libc++ (GoogleTest built from the sources of the googletest package there), and MinGW-w64.
+have g++-11 || needed+=(g++-11)
+have g++-12 || needed+=(g++-12)
+have clang++-16 || needed+=(clang-16)
+have_package libc++-19-dev || needed+=(libc++-19-dev)
+have_package libc++abi-19-dev || needed+=(libc++abi-19-dev)
+have_package googletest || needed+=(googletest)
+have x86_64-w64-mingw32-g++-posix || needed+=(g++-mingw-w64-x86-64-posix)
 
 if ((${#needed[@]})); then
   echo "installing: ${needed[*]}"

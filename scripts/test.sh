@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit tests, the tool's end-to-end cases, the
-# tests under the Rust compiler, and the fuzz targets on their committed inputs.
+# tests under the Rust compiler, the fuzz targets on their committed inputs, and the compiler
+# matrix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,3 +12,6 @@ cmake --workflow --preset release
 cmake --workflow --preset sanitize
 # The fuzz targets under libFuzzer (clang): every committed input once, then a short seeded run.
 cmake --workflow --preset fuzz
+# The tests under rustc and the unit suites with each C++ compiler and standard library of the
+# matrix, and every source compiled with MinGW-w64.
+scripts/test-matrix.sh
