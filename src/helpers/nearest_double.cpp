@@ -22,6 +22,15 @@ constexpr std::array<double, 23> kExactPowersOfTen = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// Whether double arithmetic is done in double, and not wider as on the x87 in its extended
+// precision, which rounds twice. Where <cfloat> does not say, it is in double, as on every
+// 64-bit target.
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD != 0
+constexpr bool kArithmeticInDouble = false;
+#else
+constexpr bool kArithmeticInDouble = true;
+#endif
+
 // A non-negative integer in 32-bit limbs, least significant first, with room for the largest
 // operand of the exact conversion: at most kExactDigits + 1 digits (below 2^2661), or a power
 // of five up to 5^1124 (below 2^2610), shifted left by a bit or two.
@@ -191,9 +200,8 @@ double nearest_double(std::string_view mantissa, long exponent) {
   if (magnitude < -324) return 0.0;  // under 1e-324, below half the smallest subnormal
 
   // Up to 15 digits are exact in a double, as are powers of ten up to 10^22, and one
-  // multiplication or division of exact operands is correctly rounded, where the arithmetic
-  // is done in double and not wider.
-  if (FLT_EVAL_METHOD == 0 && significant <= 15 && power >= -22 && power <= 22) {
+  // multiplication or division of exact operands is correctly rounded.
+  if (kArithmeticInDouble && significant <= 15 && power >= -22 && power <= 22) {
     std::uint64_t digits = 0;
     for (std::size_t i = first; i <= last; ++i) {
       if (mantissa[i] != '.') digits = digits * 10 + static_cast<std::uint64_t>(mantissa[i] - '0');
