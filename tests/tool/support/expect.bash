@@ -1,14 +1,36 @@
 # Helpers for the tool's end-to-end scripts. Source this file with the path of the
 # morvel-expand executable as $1, run the tool with `run` (or `run_stdin`), check what it
 # did with the `expect_*` functions, and end the script with `finish`. Every difference is
-# printed as a diff; `finish` exits non-zero when there was any.
+# printed as a diff; the script exits non-zero when there was any.
+#
+# A check often reads its expectation from a pipe (`printf … | expect_stderr`), and so runs
+# in a subshell whose variables are lost: each failure is therefore written to a file in the
+# scratch folder, which the script's exit counts, whether or not `finish` was reached.
 
 tool=${1:?usage: bash $0 PATH_TO_MORVEL_EXPAND}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+failure_log="$work/failures"
+: >"$failure_log"
 case_name=
 status=
+finished=
+
+# Runs at exit: a script passes only when it reached `finish` with no failure recorded.
+conclude() {
+  local code=$? failures
+  failures=$(wc -l <"$failure_log")
+  rm -rf "$work"
+  if ((failures > 0)); then
+    echo "$failures check(s) failed"
+    exit 1
+  fi
+  if [[ -z $finished ]]; then
+    echo "FAIL the script ended before \`finish\` (status $code)"
+    exit 1
+  fi
+  exit 0
+}
+trap conclude EXIT
 
 # run NAME ARGS...: runs the tool with ARGS and nothing on standard input.
 run() {
@@ -29,7 +51,7 @@ run_stdin() {
 
 fail() {
   echo "FAIL [$case_name] $*"
-  failures=$((failures + 1))
+  echo "$case_name" >>"$failure_log"
 }
 
 expect_status() {
@@ -57,8 +79,6 @@ source_file() {
 }
 
 finish() {
-  if ((failures > 0)); then
-    echo "$failures check(s) failed"
-    exit 1
-  fi
+  finished=1
+  exit 0
 }
