@@ -32,6 +32,9 @@ have_package libc++-19-dev || needed+=(libc++-19-dev)
 have_package libc++abi-19-dev || needed+=(libc++abi-19-dev)
 have_package googletest || needed+=(googletest)
 have x86_64-w64-mingw32-g++-posix || needed+=(g++-mingw-w64-x86-64-posix)
+# The Unicode Character Database, which the identifier tables are generated from and tested
+# against.
+have_package unicode-data || needed+=(unicode-data)
 
 if ((${#needed[@]})); then
   echo "installing: ${needed[*]}"

@@ -12,9 +12,11 @@
 // byte indexes of the cursor's text.
 namespace morvel_macros::proc_macro::detail {
 
-/// The failure of the bytes `[begin, end)`.
-inline Unexpected<LexError> lex_error(std::string message, std::size_t begin, std::size_t end) {
-  return Unexpected(LexError{std::move(message), {begin, end}});
+/// The failure of the bytes `[begin, end)`, with the compiler's error code of the message if
+/// it has one.
+inline Unexpected<LexError> lex_error(std::string message, std::size_t begin, std::size_t end,
+                                      std::string_view code = {}) {
+  return Unexpected(LexError{std::move(message), {begin, end}, code});
 }
 
 /// Reads a number literal: the cursor is at its first digit.

@@ -83,7 +83,7 @@ Expected<void, LexError> lex_number(SourceCursor& cursor) {
   eat_literal_suffix(cursor);
   const std::size_t end = cursor.pos();
 
-  if (empty_int) return lex_error("no valid digits found for number", begin, end);
+  if (empty_int) return lex_error("no valid digits found for number", begin, end, "E0768");
   if (empty_exponent) return lex_error("expected at least one digit in exponent", begin, end);
   if (is_float && base != Base::Decimal) {
     const std::string_view name = base == Base::Binary  ? "binary"

@@ -23,22 +23,23 @@ struct Rules {
   bool bytes;          // ASCII characters only, `\x` up to 0xFF, no `\u`
   bool c_string;       // `\x` up to 0xFF, `\u`, but no NUL
   std::string_view unterminated;
+  std::string_view unterminated_code;
 };
 
 Rules rules_of(QuotedKind kind) {
   switch (kind) {
     case QuotedKind::Char:
-      return {true, false, false, "unterminated character literal"};
+      return {true, false, false, "unterminated character literal", "E0762"};
     case QuotedKind::Byte:
-      return {true, true, false, "unterminated byte constant"};
+      return {true, true, false, "unterminated byte constant", "E0763"};
     case QuotedKind::Str:
-      return {false, false, false, "unterminated double quote string"};
+      return {false, false, false, "unterminated double quote string", "E0765"};
     case QuotedKind::ByteStr:
-      return {false, true, false, "unterminated double quote byte string"};
+      return {false, true, false, "unterminated double quote byte string", "E0766"};
     case QuotedKind::CStr:
-      return {false, false, true, "unterminated C string"};
+      return {false, false, true, "unterminated C string", "E0767"};
   }
-  return {false, false, false, ""};
+  return {false, false, false, "", ""};
 }
 
 // Finds the closing `'`, the cursor past the opening one. Like the compiler, it gives up at
@@ -211,7 +212,8 @@ Expected<void, LexError> lex_quoted(SourceCursor& cursor, QuotedKind kind, std::
   if (!(rules.single_quoted ? scan_single_quoted(cursor) : scan_double_quoted(cursor))) {
     // An unclosed string runs to the end of the text, as the compiler shows it.
     return lex_error(std::string(rules.unterminated), begin,
-                     rules.single_quoted ? cursor.pos() : cursor.text().size());
+                     rules.single_quoted ? cursor.pos() : cursor.text().size(),
+                     rules.unterminated_code);
   }
   const std::size_t content_end = cursor.pos() - 1;
 
@@ -243,7 +245,7 @@ Expected<void, LexError> lex_raw_string(SourceCursor& cursor, RawKind kind, std:
             std::to_string(hashes),
         begin, cursor.pos());
   }
-  if (cursor.at_end()) return lex_error("unterminated raw string", begin, cursor.pos());
+  if (cursor.at_end()) return lex_error("unterminated raw string", begin, cursor.pos(), "E0748");
   if (cursor.peek() != '"') {
     const std::size_t at = cursor.pos();
     const char32_t c = cursor.bump();
@@ -256,7 +258,7 @@ Expected<void, LexError> lex_raw_string(SourceCursor& cursor, RawKind kind, std:
   const std::string closing = '"' + std::string(hashes, '#');
   const std::size_t closing_at = cursor.text().find(closing, opening_end);
   if (closing_at == std::string_view::npos) {
-    return lex_error("unterminated raw string", begin, opening_end);
+    return lex_error("unterminated raw string", begin, opening_end, "E0748");
   }
 
   SourceCursor content(cursor.text().substr(0, closing_at), opening_end);

@@ -92,6 +92,14 @@ std::string doc_literal(std::string_view data) {
   return out;
 }
 
+// The text with every CR dropped. The compiler turns each CRLF into LF before it lexes, and
+// rejects any other CR inside a token, so a token's CRs are all halves of CRLFs.
+std::string without_cr(std::string_view text) {
+  std::string out(text);
+  std::erase(out, '\r');
+  return out;
+}
+
 std::optional<Delimiter> opening(char32_t c) {
   switch (c) {
     case '(':
@@ -153,7 +161,7 @@ class Lexer {
   }
   void push(TokenTree tree) { (open_.empty() ? top_ : open_.back().stream).push(std::move(tree)); }
   void push_literal(std::size_t begin) {
-    push(Literal(std::string(slice(begin)), span(begin, cursor_.pos())));
+    push(Literal(without_cr(slice(begin)), span(begin, cursor_.pos())));
   }
 
   // token := whitespace | comment | ident | literal | lifetime | delimiter | punct
@@ -308,7 +316,7 @@ class Lexer {
     if (const std::size_t cr = data.find('\r'); cr != data.npos) {
       return lex_error("bare CR not allowed in doc-comment", begin + 3 + cr, begin + 4 + cr);
     }
-    push_doc(style, data, begin);
+    push_doc(style, std::string(data), begin);
     return {};
   }
 
@@ -328,7 +336,7 @@ class Lexer {
       if (c == SourceCursor::kEnd) {
         return lex_error(style == DocStyle::None ? "unterminated block comment"
                                                  : "unterminated block doc-comment",
-                         begin, cursor_.pos());
+                         begin, cursor_.pos(), "E0758");
       }
       if (c == '/' && cursor_.eat('*')) ++depth;
       if (c == '*' && cursor_.eat('/')) --depth;
@@ -340,13 +348,13 @@ class Lexer {
         return lex_error("bare CR not allowed in block doc-comment", begin + 3 + i, begin + 4 + i);
       }
     }
-    push_doc(style, data, begin);
+    push_doc(style, without_cr(data), begin);
     return {};
   }
 
   // A doc comment is the attribute `#[doc = "..."]` (`#![doc = "..."]` for an inner one),
   // every tree spanning the whole comment.
-  void push_doc(DocStyle style, std::string_view data, std::size_t begin) {
+  void push_doc(DocStyle style, const std::string& data, std::size_t begin) {
     const Span whole = span(begin, cursor_.pos());
     auto punct = [whole](char ch) {
       Punct p(ch, Spacing::Alone);
@@ -402,6 +410,49 @@ class Lexer {
 
 }  // namespace
 
+namespace detail {
+
+std::size_t tokens_begin(std::string_view source) {
+  // A byte order mark at the start of a file is not part of its text.
+  const std::size_t start = source.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  if (source.substr(start, 2) != "#!") return start;
+  SourceCursor cursor(source, start + 2);
+  while (!cursor.at_end()) {
+    const char32_t c = cursor.peek();
+    if (is_whitespace(c)) {
+      cursor.bump();
+      continue;
+    }
+    if (c != '/' || (cursor.peek(1) != '/' && cursor.peek(1) != '*')) break;
+    // Plain comments are passed over, doc comments are tokens.
+    const char32_t kind = cursor.peek(1);
+    const char32_t c2 = cursor.peek(2);
+    const char32_t c3 = cursor.peek(3);
+    const bool doc = kind == '/' ? c2 == '!' || (c2 == '/' && c3 != '/')
+                                 : c2 == '!' || (c2 == '*' && c3 != '*' && c3 != '/');
+    if (doc) break;
+    cursor.bump();
+    cursor.bump();
+    if (kind == '/') {
+      cursor.bump_while([](char32_t ch) { return ch != '\n'; });
+      continue;
+    }
+    for (std::size_t depth = 1; depth > 0 && !cursor.at_end();) {
+      const char32_t ch = cursor.bump();
+      if (ch == '/' && cursor.eat('*')) ++depth;
+      if (ch == '*' && cursor.eat('/')) --depth;
+    }
+  }
+  if (cursor.peek() == '[') return start;
+  // The shebang line runs to its line end, a CRLF's CR excluded.
+  std::size_t end = source.find('\n', start);
+  if (end == source.npos) end = source.size();
+  if (end > start && source[end - 1] == '\r' && end < source.size()) --end;
+  return end;
+}
+
+}  // namespace detail
+
 Expected<TokenStream, LexError> lex(std::string_view source, SourceSpans& spans,
                                     std::size_t base_offset) {
   auto offset = [base_offset](LexError error) {
@@ -412,9 +463,7 @@ Expected<TokenStream, LexError> lex(std::string_view source, SourceSpans& spans,
   if (const auto bad = detail::find_invalid_utf8(source)) {
     return offset({"stream did not contain valid UTF-8", {*bad, *bad + 1}});
   }
-  // A byte order mark at the start of a file is not part of its text.
-  const std::size_t start = source.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-  auto trees = Lexer(source, start, spans, base_offset).run();
+  auto trees = Lexer(source, detail::tokens_begin(source), spans, base_offset).run();
   if (!trees) return offset(std::move(trees).error());
   return trees;
 }

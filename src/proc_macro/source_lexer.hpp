@@ -32,18 +32,29 @@ class SourceSpans {
 struct LexError {
   std::string message;
   ByteRange range;
+  /// The compiler's error code of the message (`E0765`), or empty when it has none.
+  std::string_view code = {};
 };
 
-/// The most groups that may be open at once. The lexer itself does not recurse, but every
-/// later walk over the trees (printing, expanding, dropping) does, so deeper nesting is a
-/// `LexError` at the opening delimiter that goes past it.
-inline constexpr std::size_t kMaxGroupDepth = 1024;
+/// The most groups that may be open at once. The lexer itself does not recurse, but copying
+/// and dropping trees do, so deeper nesting is a `LexError` at the opening delimiter that goes
+/// past it. The compiler overflows its stack on about 11,000 groups inside a macro call; this
+/// bound is above that, and low enough for the recursive walks of a debug build.
+inline constexpr std::size_t kMaxGroupDepth = 16384;
+
+namespace detail {
+/// Where the tokens of a file begin: after a byte order mark and a shebang line (`#!` at the
+/// very start, unless what follows it, past whitespace and comments, is the `[` of an inner
+/// attribute `#![...]`).
+std::size_t tokens_begin(std::string_view source);
+}  // namespace detail
 
 /// Turns Rust source text into token trees as the compiler's lexer does: identifiers (raw
 /// ones keep `r#`), lifetimes, punctuation with its spacing, every literal form kept as
-/// written, nested groups; comments and whitespace dropped. Every tree's span is registered
-/// in `spans`, as the byte range of `source` it covers (a group: from its opening to its
-/// closing delimiter), offset by `base_offset`.
+/// written but for the CR of each CRLF line end, which the compiler drops before it lexes;
+/// nested groups; comments, whitespace, a leading byte order mark and shebang line dropped.
+/// Every tree's span is registered in `spans`, as the byte range of `source` it covers (a
+/// group: from its opening to its closing delimiter), offset by `base_offset`.
 Expected<TokenStream, LexError> lex(std::string_view source, SourceSpans& spans,
                                     std::size_t base_offset = 0);
 

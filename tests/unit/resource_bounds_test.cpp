@@ -72,7 +72,8 @@ TEST(ResourceBounds, DescriptionsNestAtMost255BracketsDeep) {
 }
 
 TEST(ResourceBounds, SourceLexerRefusesTheDelimiterPastTheDepthBound) {
-  const std::string message = "too many nested delimiters: at most 1024 may be open at once";
+  const std::string message = "too many nested delimiters: at most " +
+                              std::to_string(kMaxGroupDepth) + " may be open at once";
   for (std::string_view openings : {"(", "[", "{", "([{"}) {
     SCOPED_TRACE(openings);
     SourceSpans spans;

@@ -90,6 +90,13 @@ TEST(SourceLexer, Identifiers) {
   // A combining mark continues an identifier but cannot start one.
   ok("e\u0301", "Ident(e\u0301)");
   fail("\u0301e", "unknown start of token: \\u{301}", "\u0301");
+  // Unicode 15 letters (U+1E4D0), and characters that Unicode 15 leaves unassigned, which the
+  // compiler's newer Unicode may have made letters; a character known to be no letter (a
+  // no-break space, an emoji, a noncharacter) is still refused.
+  ok("\U0001E4D0 a\U0001E4D0 \u0378 a\u0378", "Ident(\U0001E4D0) Ident(a\U0001E4D0) Ident(\u0378) Ident(a\u0378)");
+  fail("a \u00A0", "unknown start of token: \\u{a0}", "\u00A0");
+  fail("a \U0001F600", "unknown start of token: \\u{1f600}", "\U0001F600");
+  fail("a \uFDD0", "unknown start of token: \\u{fdd0}", "\uFDD0");
   fail("r#crate", "`crate` cannot be a raw identifier", "r#crate");
   fail("r#_", "`_` cannot be a raw identifier", "r#_");
   fail("a foo\"bar\"", "prefix `foo` is unknown", "foo");
@@ -180,7 +187,7 @@ TEST(SourceLexer, StringLiterals) {
      "Literal(\"a\\\"b\") Literal(\"\\x7F\\t\\0\\\\\") Literal(\"é\"suffix)");
   ok("\"\\u{1F600} \\u{1_F6_00} \\u{0}\"", "Literal(\"\\u{1F600} \\u{1_F6_00} \\u{0}\")");
   // A line continuation, and a CRLF line end inside the string.
-  ok("\"a\\\n    b\" \"a\r\nb\"", "Literal(\"a\\\n    b\") Literal(\"a\r\nb\")");
+  ok("\"a\\\n    b\" \"a\r\nb\"", "Literal(\"a\\\n    b\") Literal(\"a\nb\")");
   ok("b\"\\xFF\\x00\" c\"\\xFF\\u{1F600}\"",
      "Literal(b\"\\xFF\\x00\") Literal(c\"\\xFF\\u{1F600}\")");
   fail("\"abc", "unterminated double quote string", "\"abc");
@@ -225,6 +232,9 @@ TEST(SourceLexer, RawStringLiterals) {
   fail("r##x\"\"##", "found invalid character; only `#` is allowed in raw string delimitation: x",
        "x");
   fail("r\"a\rb\"", "bare CR not allowed in raw string", "\r");
+  // The compiler reads a CRLF as LF before it lexes: a raw string holds no CR.
+  ok("r\"a\r\nb\" br#\"\r\n\"#", "Literal(r\"a\nb\") Literal(br#\"\n\"#)");
+  fail("r\"a\r\rb\"", "bare CR not allowed in raw string", "\r");
   fail("br\"é\"", "non-ASCII character in raw byte string literal", "é");
   fail(std::string_view("cr\"\0\"", 5), "null characters in C string literals are not supported",
        std::string_view("\0", 1));
@@ -242,6 +252,7 @@ TEST(SourceLexer, Comments) {
   ok("/// x", "Punct(#) [ Ident(doc) Punct(=) Literal(\" x\") ]");
   ok("//! x\r\n", "Punct(#) Punct(!) [ Ident(doc) Punct(=) Literal(\" x\") ]");
   ok("/** a\n b */", "Punct(#) [ Ident(doc) Punct(=) Literal(\" a\\n b \") ]");
+  ok("/** a\r\n b */", "Punct(#) [ Ident(doc) Punct(=) Literal(\" a\\n b \") ]");
   ok("/*! a */", "Punct(#) Punct(!) [ Ident(doc) Punct(=) Literal(\" a \") ]");
   ok("///don't \"q\" \\", "Punct(#) [ Ident(doc) Punct(=) Literal(\"don\\'t \\\"q\\\" \\\\\") ]");
   fail("a /* b", "unterminated block comment", "/* b");
@@ -267,7 +278,10 @@ TEST(SourceLexer, NestingIsBounded) {
   EXPECT_TRUE(lex(deepest, spans));
   const std::string source =
       std::string(kMaxGroupDepth, '(') + "[x]" + std::string(kMaxGroupDepth, ')');
-  fail(source, "too many nested delimiters: at most 1024 may be open at once", "[");
+  fail(source,
+       "too many nested delimiters: at most " + std::to_string(kMaxGroupDepth) +
+           " may be open at once",
+       "[");
 }
 
 TEST(SourceLexer, WhitespaceAndStrayCharacters) {
@@ -280,6 +294,48 @@ TEST(SourceLexer, WhitespaceAndStrayCharacters) {
   fail("a \xFF b", "stream did not contain valid UTF-8", "\xFF");
   fail("\xC0\x80", "stream did not contain valid UTF-8", "\xC0");
   fail("\xED\xA0\x80", "stream did not contain valid UTF-8", "\xED");
+}
+
+// A shebang line is skipped: `#!` at the very start (after a byte order mark), unless the
+// first token after it, past whitespace and plain comments, is the `[` of `#![...]`.
+TEST(SourceLexer, ShebangLine) {
+  ok("#!/usr/bin/env run-cargo-script\nfn", "Ident(fn)");
+  ok("\xEF\xBB\xBF#!x y\r\nz", "Ident(z)");
+  ok("#!", "");
+  ok("#!/// doc\n[x]", "[ Ident(x) ]");
+  ok("#![x]", "Punct(# joint) Punct(!) [ Ident(x) ]");
+  ok("#! /* c */ // c\n [x]", "Punct(# joint) Punct(!) [ Ident(x) ]");
+  ok(" #!x", "Punct(# joint) Punct(!) Ident(x)");
+  EXPECT_EQ(covered_by_trees("#!prefix'x\ny"), (std::vector<std::string>{"y"}));
+}
+
+// Lex errors carry the compiler's error code where it has one.
+TEST(SourceLexer, ErrorsCarryTheCompilersCodes) {
+  struct Row {
+    std::string_view source;
+    std::string_view code;
+  };
+  for (const Row& row : {
+           Row{"\"abc", "E0765"},
+           Row{"b\"abc", "E0766"},
+           Row{"c\"abc", "E0767"},
+           Row{"'\\x41", "E0762"},
+           Row{"b'\\x41", "E0763"},
+           Row{"r#\"a\"", "E0748"},
+           Row{"br\"a", "E0748"},
+           Row{"/* a", "E0758"},
+           Row{"/** a", "E0758"},
+           Row{"0x", "E0768"},
+           Row{"1e", ""},
+           Row{"\"\\q\"", ""},
+           Row{"(]", ""},
+       }) {
+    SCOPED_TRACE(row.source);
+    SourceSpans spans;
+    auto lexed = lex(row.source, spans);
+    ASSERT_FALSE(lexed);
+    EXPECT_EQ(lexed.error().code, row.code);
+  }
 }
 
 TEST(SourceLexer, SpansCoverTheSource) {

@@ -86,6 +86,33 @@ TEST(ToolPrescan, FindsWhatTheTokenTreesGive) {
       "date!(x)",
       {"date|date!(x)"});
   same("1.max(2); 0x1F_u8 1e-3 1..2 date!(x)", {"date|date!(x)"});
+  same("let \U0001E4D0 = date!(x); let \u0378 = 1;", {"date|date!(x)"});
+  // A shebang line is not code; `#![...]` is.
+  same("#!/bin/run date!(x)\ndate!(y)", {"date|date!(y)"});
+  same("#![a(date!(x))]", {"date|date!(x)"});
+}
+
+// What rustc does not expand where it stands: the arguments of `stringify!`, and an input
+// with a metavariable or a repetition of a `macro_rules!` transcriber. A `$` before anything
+// else is a token of the input.
+TEST(ToolPrescan, SkipsTextAndTranscribers) {
+  same("stringify!(date!(x)) std::stringify![rede!(y)] r#stringify!{offset!(z)} date!(w)",
+       {"date|date!(w)"});
+  same("x.stringify(date!(x))", {"date|date!(x)"});
+  same(
+      "macro_rules! d { ($y:literal) => { date!($y-01-01) }; ($($t:tt)*) => { rede!($($t)*) }; "
+      "() => { offset!(($crate)) } }",
+      {});
+  same("date!($) date!(1 $ 2) date!($ [x]) f($y, rede!(1:00))",
+       {"date|date!($)", "date|date!(1 $ 2)", "date|date!($ [x])", "rede|rede!(1:00)"});
+}
+
+// The scan keeps no trees, so nesting far deeper than the lexer takes (and than rustc takes)
+// does not stop it.
+TEST(ToolPrescan, TakesNestingOfAnyDepth) {
+  const std::size_t deep = 100'000;
+  const std::string source = std::string(deep, '(') + "date!(x)" + std::string(deep, ')');
+  EXPECT_EQ(by_scan(source), std::optional<Found>(Found{"date|date!(x)"}));
 }
 
 TEST(ToolPrescan, LeavesWhatItDoesNotVouchForToTheLexer) {
@@ -111,8 +138,6 @@ TEST(ToolPrescan, LeavesWhatItDoesNotVouchForToTheLexer) {
        }) {
     unsure(source);
   }
-  unsure(std::string(morvel_macros::proc_macro::kMaxGroupDepth + 1, '(') +
-         std::string(morvel_macros::proc_macro::kMaxGroupDepth + 1, ')'));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace morvel_expand {
 namespace {
@@ -21,11 +22,6 @@ constexpr std::array<std::string_view, 43> kKeywords = {
     "match",  "mod",   "move",  "mut",    "pub",      "ref",      "return", "static",   "struct",
     "trait",  "true",  "type",  "unsafe", "use",      "where",    "while",  "abstract", "become",
     "box",    "do",    "final", "macro",  "override", "priv",     "yield"};
-
-const MacroEntry* macro_of(const TokenTree& tree) {
-  const auto* ident = tree.ident();
-  return ident == nullptr ? nullptr : macro_named(ident->text());
-}
 
 bool is_punct(const TokenTree& tree, char ch) {
   const auto* punct = tree.punct();
@@ -54,24 +50,62 @@ std::size_t path_start(std::span<const TokenTree> trees, std::size_t name) {
   return start;
 }
 
+// Whether the input holds a `$` followed by an identifier or a `(` group, at any depth.
+bool holds_metavariable(const TokenStream& input) {
+  std::vector<std::span<const TokenTree>> pending = {input.trees()};
+  while (!pending.empty()) {
+    const std::span<const TokenTree> trees = pending.back();
+    pending.pop_back();
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+      if (const auto* group = trees[i].group()) {
+        pending.push_back(group->stream().trees());
+        continue;
+      }
+      if (!is_punct(trees[i], '$') || i + 1 == trees.size()) continue;
+      const TokenTree& next = trees[i + 1];
+      if (next.ident() != nullptr || (next.group() != nullptr &&
+                                      next.group()->delimiter() == Delimiter::Parenthesis)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The trees of a stream still to be searched, from `next` on.
+struct Pending {
+  std::span<const TokenTree> trees;
+  std::size_t next;
+};
+
 void find_in(const TokenStream& stream, const SourceSpans& spans, std::vector<Invocation>& out) {
-  const auto trees = stream.trees();
-  for (std::size_t i = 0; i < trees.size(); ++i) {
-    const auto* group = trees[i].group();
-    if (group != nullptr) {
-      find_in(group->stream(), spans, out);
+  // Depth first with a stack of its own, so that deep nesting costs no call stack.
+  std::vector<Pending> pending = {{stream.trees(), 0}};
+  while (!pending.empty()) {
+    Pending& top = pending.back();
+    if (top.next == top.trees.size()) {
+      pending.pop_back();
       continue;
     }
-    const MacroEntry* macro = macro_of(trees[i]);
-    if (macro == nullptr || i + 2 >= trees.size() || !is_punct(trees[i + 1], '!')) continue;
+    const auto trees = top.trees;
+    const std::size_t i = top.next++;
+    if (const auto* group = trees[i].group()) {
+      pending.push_back({group->stream().trees(), 0});
+      continue;
+    }
+    const auto* ident = trees[i].ident();
+    if (ident == nullptr || i + 2 >= trees.size() || !is_punct(trees[i + 1], '!')) continue;
     const auto* arguments = trees[i + 2].group();
     if (arguments == nullptr || arguments->delimiter() == Delimiter::None) continue;
+    const MacroEntry* macro = macro_named(ident->text());
+    if (macro == nullptr && !is_stringify(ident->text())) continue;
+    top.next = i + 3;
+    if (macro == nullptr || holds_metavariable(arguments->stream())) continue;
     const std::size_t begin = spans.range(trees[path_start(trees, i)].span()).begin;
     out.push_back({macro,
                    arguments,
                    {begin, spans.range(arguments->span()).end},
                    {begin, spans.range(trees[i].span()).end}});
-    i += 2;
   }
 }
 
@@ -84,6 +118,8 @@ const MacroEntry* macro_named(std::string_view name) {
   const auto entry = std::ranges::find(table, name, &MacroEntry::name);
   return entry == table.end() ? nullptr : &*entry;
 }
+
+bool is_stringify(std::string_view name) { return name == "stringify" || name == "r#stringify"; }
 
 bool is_keyword(std::string_view name) {
   return std::ranges::find(kKeywords, name) != kKeywords.end();

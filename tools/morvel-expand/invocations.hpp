@@ -27,10 +27,16 @@ const morvel_macros::MacroEntry* macro_named(std::string_view name);
 /// paths.
 bool is_keyword(std::string_view name);
 
+/// Whether `name` names the `stringify!` macro, whose arguments are text, not code.
+bool is_stringify(std::string_view name);
+
 /// Every `name!(...)`, `name![...]` and `name!{...}` in `trees` whose name is in
 /// `morvel_macros::macro_table()`, bare or path-qualified (`morvel::date!`, `::m::rede!`),
 /// inside groups at any depth, in source order. The input of an invocation is not searched:
-/// it belongs to that macro.
+/// it belongs to that macro; nor are the arguments of `stringify!`. An invocation whose input
+/// holds a `$` followed by an identifier or a `(` group (a metavariable or a repetition of a
+/// `macro_rules!` transcriber) is left out: its input is known only where the transcriber is
+/// used.
 std::vector<Invocation> find_invocations(const morvel_macros::proc_macro::TokenStream& trees,
                                          const morvel_macros::proc_macro::SourceSpans& spans);
 

@@ -68,7 +68,7 @@ class Scanner {
     if (has_non_ascii(s_) && morvel_macros::proc_macro::detail::find_invalid_utf8(s_)) {
       return std::nullopt;
     }
-    if (s_.starts_with("\xEF\xBB\xBF")) i_ = 3;
+    i_ = morvel_macros::proc_macro::detail::tokens_begin(s_);
     while (i_ < s_.size()) {
       if (!token()) return std::nullopt;
     }
@@ -142,9 +142,13 @@ class Scanner {
       case ',':
       case ';':
       case '#':
-      case '$':
       case '?':
         return punct();
+      case '$':
+        ++i_;
+        other();
+        after_dollar_ = true;
+        return true;
       default:
         break;
     }
@@ -163,6 +167,14 @@ class Scanner {
   void other() {
     last_ = Last::Other;
     call_ = Call::None;
+    after_dollar_ = false;
+  }
+
+  // A `$` and then an identifier or a `(` group, in the input of an invocation, is a
+  // metavariable or a repetition of a `macro_rules!` transcriber: the input is not known
+  // before the transcriber is used, so the invocation is not checked.
+  void note_metavariable() {
+    if (after_dollar_ && invocation_depth_ > 0) pending_.macro = nullptr;
   }
 
   // A literal read by the source lexer's reader, the cursor at its start; the lexer's error
@@ -352,6 +364,8 @@ class Scanner {
   }
 
   void ident(std::size_t begin, std::size_t end) {
+    note_metavariable();
+    after_dollar_ = false;
     const std::string_view name = s_.substr(begin, end - begin);
     if (last_ != Last::PathSeparator) chain_begin_ = begin;
     last_ = Last::Ident;
@@ -362,7 +376,8 @@ class Scanner {
         invocation_depth_ == 0 && name_starts_.test(static_cast<unsigned char>(first))
             ? macro_named(name)
             : nullptr;
-    if (macro == nullptr) {
+    // The arguments of `stringify!` are text: an invocation among them is not expanded.
+    if (macro == nullptr && (invocation_depth_ > 0 || !is_stringify(name))) {
       call_ = Call::None;
       return;
     }
@@ -371,7 +386,7 @@ class Scanner {
   }
 
   bool open(char closing) {
-    if (open_.size() >= morvel_macros::proc_macro::kMaxGroupDepth) return false;
+    if (closing == ')') note_metavariable();
     open_.push_back(closing);
     ++i_;
     if (call_ == Call::Bang) invocation_depth_ = open_.size();
@@ -385,7 +400,7 @@ class Scanner {
     ++i_;
     if (invocation_depth_ > open_.size()) {
       pending_.end = i_;
-      found_.push_back(pending_);
+      if (pending_.macro != nullptr) found_.push_back(pending_);
       invocation_depth_ = 0;
     }
     other();
@@ -403,6 +418,9 @@ class Scanner {
   /// The first characters of the macros' names.
   std::bitset<256> name_starts_;
   Call call_ = Call::None;
+  /// Whether the last token was a `$`.
+  bool after_dollar_ = false;
+  /// The invocation being read; its macro is null for one that is not checked.
   CandidateInvocation pending_{};
   /// The number of open groups once the arguments of the current invocation opened; 0
   /// outside any invocation, whose arguments are the macro's, not searched.

@@ -26,8 +26,9 @@ struct CandidateInvocation {
 /// source lexer's own readers, so the scan accepts no text that the lexer rejects.
 ///
 /// Answers nothing when the text holds anything the scan does not vouch for: a lex error of
-/// any kind, an unusual form (a non-ASCII token, `:::`), or nesting past the lexer's limit.
-/// The caller then lexes the whole text, which gives the exact error or the trees.
+/// any kind or an unusual form (a non-ASCII token, `:::`). The caller then lexes the whole
+/// text, which gives the exact error or the trees. The scan keeps no trees, so it takes
+/// nesting of any depth.
 std::optional<std::vector<CandidateInvocation>> prescan(std::string_view source);
 
 }  // namespace morvel_expand
