@@ -10,7 +10,7 @@ lex_error() {
 }
 
 lex_error "unterminated string" 'let s = "abc; rede!(1:00)' <<'ERR'
-error: unterminated double quote string
+error[E0765]: unterminated double quote string
  --> <expr>:1:9
   |
 1 | let s = "abc; rede!(1:00)
@@ -63,7 +63,7 @@ expect_stdout <<OUT
 const { unsafe { ::morvel::Rede::__from_hms_nanos_unchecked(1, 0, 0, 0,) } }
 OUT
 expect_stderr <<ERR
-error: unterminated block comment
+error[E0758]: unterminated block comment
  --> $bad:2:1
   |
 2 | /* b

@@ -47,7 +47,7 @@ error: invalid component: ordinal was 366
 1 | pub const C: Date = morvel::date![2021-366];
   |                                        ^^^
 
-error: unterminated double quote string
+error[E0765]: unterminated double quote string
  --> $crate/src/lex.rs:2:9
   |
 2 | let s = "not closed;

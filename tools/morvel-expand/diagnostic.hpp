@@ -45,6 +45,9 @@ struct Diagnostic {
   /// The macro whose invocation as a whole the error is reported at, for rustc's closing note
   /// "this error originates in the macro ..." (shown, but not a child in rustc's JSON).
   std::optional<std::string> originating_macro = std::nullopt;
+  /// rustc's error code of the message (`E0765`), shown as `error[E0765]: ...`; empty for
+  /// none.
+  std::string_view code = {};
 };
 
 }  // namespace morvel_expand

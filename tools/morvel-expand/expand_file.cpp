@@ -106,7 +106,9 @@ FileExpansion expand_file(const SourceFile& file, bool with_text) {
     storage.clear();
     auto trees = morvel_macros::proc_macro::lex(source, spans);
     if (!trees) {
-      return {std::nullopt, {{trees.error().message, {{trees.error().range, true, {}}}, {}}}};
+      const auto& error = trees.error();
+      return {std::nullopt,
+              {{error.message, {{error.range, true, {}}}, {}, Level::Error, {}, error.code}}};
     }
     storage.push_back(*std::move(trees));
     invocations = find_invocations(storage.back(), spans);

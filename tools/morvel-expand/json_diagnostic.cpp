@@ -1,5 +1,6 @@
 #include "tools/morvel-expand/json_diagnostic.hpp"
 
+#include "tools/morvel-expand/error_codes.hpp"
 #include "tools/morvel-expand/json.hpp"
 
 namespace morvel_expand {
@@ -49,7 +50,14 @@ std::string to_json(const Diagnostic& diagnostic, const SourceFile* file,
   json.begin_object();
   json.string_field("$message_type", "diagnostic");
   json.string_field("message", diagnostic.message);
-  json.null_field("code");
+  if (diagnostic.code.empty()) {
+    json.null_field("code");
+  } else {
+    json.key("code").begin_object();
+    json.string_field("code", diagnostic.code);
+    json.string_field("explanation", explanation(diagnostic.code));
+    json.end_object();
+  }
   json.string_field("level", level_name(diagnostic.level));
   json.key("spans").begin_array();
   if (file != nullptr) {

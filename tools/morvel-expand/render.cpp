@@ -136,7 +136,8 @@ class Layout {
   // or, with `past_end`, one column further, on the line end.
   std::size_t display_column(std::size_t line, std::size_t offset, bool past_end = false) const {
     const std::string_view text = file_.line_text(line);
-    const std::size_t within = offset - file_.line_begin(line);
+    const std::size_t begin = file_.text_begin(line);
+    const std::size_t within = offset > begin ? offset - begin : 0;
     if (within > text.size()) return display_width(text) + (past_end ? 1 : 0);
     return display_width(text.substr(0, within));
   }
@@ -484,7 +485,8 @@ std::string render(const Diagnostic& diagnostic, const SourceFile* file, bool co
                    std::optional<std::size_t> terminal_width) {
   StyledBuffer buffer;
   const std::size_t title = buffer.push_row();
-  const std::string_view level = level_name(diagnostic.level);
+  std::string level(level_name(diagnostic.level));
+  if (!diagnostic.code.empty()) level += "[" + std::string(diagnostic.code) + "]";
   buffer.puts(title, 0, level, Style::Level);
   buffer.puts(title, level.size(), ": " + diagnostic.message, Style::Title);
 

@@ -25,8 +25,12 @@ class SourceFile {
   Position position(std::size_t offset) const;
   /// The byte offset at which line `line` begins.
   std::size_t line_begin(std::size_t line) const { return line_begins_[line - 1]; }
-  /// The text of line `line` without its line end (`\n` or `\r\n`).
+  /// The text of line `line` without its line end (`\n` or `\r\n`), nor, on line 1, a byte
+  /// order mark; columns count from its start.
   std::string_view line_text(std::size_t line) const;
+  /// The byte offset at which `line_text(line)` begins: the line's first byte, but past a
+  /// byte order mark on line 1.
+  std::size_t text_begin(std::size_t line) const;
 
  private:
   std::string name_;

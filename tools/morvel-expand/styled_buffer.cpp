@@ -1,6 +1,8 @@
 #include "tools/morvel-expand/styled_buffer.hpp"
 
 #include <array>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace morvel_expand {
@@ -68,6 +70,17 @@ bool in(const std::array<std::pair<char32_t, char32_t>, N>& ranges, char32_t c) 
   return false;
 }
 
+// What rustc writes for a character in a snippet where it does not write the character itself
+// (a tab aside): a C0 control or DEL as its control picture (`␍`, `␛`), a control of text
+// direction as `�`, the zero-width joiner as nothing; none for the other characters.
+std::optional<std::string> shown_as(char32_t c) {
+  if (c < 0x20) return std::string{'\xE2', '\x90', static_cast<char>(0x80 + c)};
+  if (c == 0x7F) return "\u2421";
+  if (c == 0x200D) return "";
+  if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) return "\uFFFD";
+  return std::nullopt;
+}
+
 std::string_view codes(Style style) {
   switch (style) {
     case Style::Plain:
@@ -99,7 +112,13 @@ std::size_t display_width(std::string_view text) {
   std::size_t columns = 0;
   while (!text.empty()) {
     const Decoded d = decode(text);
-    columns += d.ch == '\t' ? kTabWidth : char_width(d.ch);
+    if (d.ch == '\t') {
+      columns += kTabWidth;
+    } else if (const auto shown = shown_as(d.ch)) {
+      columns += shown->empty() ? 0 : 1;
+    } else {
+      columns += char_width(d.ch);
+    }
     text.remove_prefix(d.length);
   }
   return columns;
@@ -121,6 +140,8 @@ void StyledBuffer::puts(std::size_t row, std::size_t col, std::string_view text,
     const Decoded d = decode(text);
     if (d.ch == '\t') {
       for (std::size_t k = 0; k < kTabWidth; ++k) putc(row, col++, " ", style);
+    } else if (const auto shown = shown_as(d.ch)) {
+      if (!shown->empty()) putc(row, col++, *shown, style);
     } else {
       const std::size_t width = char_width(d.ch);
       if (width == 0 && col > 0) {

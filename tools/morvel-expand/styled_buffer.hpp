@@ -24,7 +24,8 @@ enum class Style : unsigned char {
 /// combining marks, 1 for the rest.
 std::size_t char_width(char32_t c);
 
-/// The columns `text` (UTF-8) takes, a tab counting as four.
+/// The columns `text` (UTF-8) takes as `StyledBuffer::puts` writes it: a tab counts as four,
+/// a control character as one.
 std::size_t display_width(std::string_view text);
 
 /// A grid of styled characters, written at any row and column, that grows as needed; how
@@ -33,8 +34,9 @@ class StyledBuffer {
  public:
   /// Writes one character (a UTF-8 sequence) at `row`, `col`, over whatever was there.
   void putc(std::size_t row, std::size_t col, std::string_view ch, Style style);
-  /// Writes `text` from `row`, `col` on, each character taking its display width; a tab is
-  /// written as four spaces.
+  /// Writes `text` from `row`, `col` on, each character taking its display width, as rustc
+  /// writes source lines: a tab as four spaces, a C0 control or DEL as its control picture
+  /// (`␍`, `␛`), a control of text direction as `�`, the zero-width joiner as nothing.
   void puts(std::size_t row, std::size_t col, std::string_view text, Style style);
   /// Adds an empty row at the end; returns its index.
   std::size_t push_row();
