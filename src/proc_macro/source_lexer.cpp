@@ -289,10 +289,12 @@ class Lexer {
     if (starts_with_number) {
       return lex_error("lifetimes cannot start with a number", begin, cursor_.pos());
     }
+    // Both trees span the whole lifetime, as the compiler's do.
+    const Span whole = span(begin, cursor_.pos());
     Punct tick('\'', Spacing::Joint);
-    tick.set_span(span(begin, begin + 1));
+    tick.set_span(whole);
     push(tick);
-    push(Ident(std::string(slice(begin + 1)), span(begin + 1, cursor_.pos())));
+    push(Ident(std::string(slice(begin + 1)), whole));
     return {};
   }
 

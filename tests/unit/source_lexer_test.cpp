@@ -340,7 +340,7 @@ TEST(SourceLexer, ErrorsCarryTheCompilersCodes) {
 
 TEST(SourceLexer, SpansCoverTheSource) {
   EXPECT_EQ(covered_by_trees("f(x, 'a) b\"q\" /// d"),
-            (std::vector<std::string>{"f", "(x, 'a)", "x", ",", "'", "a", "b\"q\"", "/// d",
+            (std::vector<std::string>{"f", "(x, 'a)", "x", ",", "'a", "'a", "b\"q\"", "/// d",
                                       "/// d", "/// d", "/// d", "/// d"}));
   // Text taken from the middle of a file: spans are offsets into the file.
   EXPECT_EQ(covered_by_trees("12:60", 40), (std::vector<std::string>{"12", ":", "60"}));

@@ -10,6 +10,7 @@
 #include "tools/morvel-expand/description_error.hpp"
 #include "tools/morvel-expand/invocations.hpp"
 #include "tools/morvel-expand/literal_words.hpp"
+#include "tools/morvel-expand/macro_input.hpp"
 #include "tools/morvel-expand/prescan.hpp"
 
 namespace morvel_expand {
@@ -122,7 +123,8 @@ FileExpansion expand_file(const SourceFile& file, bool with_text) {
     if (with_text) expansion.text->append(source, copied, begin - copied);
     copied = end;
     try {
-      const TokenStream output = invocation.macro->expand(invocation.arguments->stream());
+      const TokenStream output =
+          invocation.macro->expand(macro_input(invocation.arguments->stream(), spans, source));
       if (auto error = as_compile_error(output)) {
         expansion.diagnostics.push_back(diagnose(*std::move(error), invocation, spans, file));
       }
