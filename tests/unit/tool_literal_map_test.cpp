@@ -41,6 +41,7 @@ TEST(ToolLiteralMap, MapsEachDenotedByteToTheTextThatWritesIt) {
            {"\"a\r\nb\"", "a|\r\n|b>5"},  // CRLF is one line feed
            {R"(b"\xFF[")", R"(\xFF|[>7)"},
            {R"(r"[\n]")", R"([|\|n|]>6)"},  // raw: no escapes
+           {"r\"a\r\nb\"", "a|\r\n|b>6"},     // but CRLF is one line feed
            {R"(r##"a"#b"##)", R"(a|"|#|b>8)"},
            {R"(br#"x"#)", "x>5"},
            {R"("a"suffix)", "a>2"},

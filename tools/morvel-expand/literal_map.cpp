@@ -60,7 +60,8 @@ std::optional<LiteralMap> cooked(std::string_view text, std::size_t begin, bool 
   return LiteralMap{std::move(out), {i, i + 1}};
 }
 
-// The contents of a raw literal, `begin` at the `r`: every byte stands for itself.
+// The contents of a raw literal, `begin` at the `r`: every byte stands for itself, but a CRLF,
+// which the compiler reads as one line feed.
 std::optional<LiteralMap> raw(std::string_view text, std::size_t begin) {
   const std::size_t quote = text.find('"', begin);
   if (quote == text.npos) return std::nullopt;
@@ -68,7 +69,11 @@ std::optional<LiteralMap> raw(std::string_view text, std::size_t begin) {
   const std::size_t close = text.rfind('"');
   if (close == quote || close + 1 + hashes > text.size()) return std::nullopt;
   std::vector<ByteRange> out;
-  for (std::size_t i = quote + 1; i < close; ++i) out.push_back({i, i + 1});
+  for (std::size_t i = quote + 1; i < close; ++i) {
+    const bool crlf = text[i] == '\r' && i + 1 < close && text[i + 1] == '\n';
+    out.push_back({i, crlf ? i + 2 : i + 1});
+    if (crlf) ++i;
+  }
   return LiteralMap{std::move(out), {close, close + 1}};
 }
 
