@@ -1,6 +1,8 @@
 #include "src/proc_macro/printer.hpp"
 
 #include <array>
+#include <span>
+#include <vector>
 
 namespace morvel_macros::proc_macro {
 namespace {
@@ -27,23 +29,50 @@ bool is_keyword(const TokenTree& tree) {
   return false;
 }
 
+// Writes trees depth first with a stack of its own, so that deep nesting costs no call stack.
 class Printer {
  public:
   std::string take() && { return std::move(out_); }
 
   void stream(const TokenStream& stream) {
-    auto trees = stream.trees();
-    for (std::size_t i = 0; i < trees.size(); ++i) {
+    frames_.push_back({stream.trees(), 0, {}});
+    run();
+  }
+
+  void tree(const TokenTree& tree) {
+    write(tree, false);
+    run();
+  }
+
+ private:
+  // A stream being written: its trees, the next one, and what closes it.
+  struct Frame {
+    std::span<const TokenTree> trees;
+    std::size_t next;
+    std::string_view close;
+  };
+
+  void run() {
+    while (!frames_.empty()) {
+      Frame& frame = frames_.back();
+      if (frame.next == frame.trees.size()) {
+        out_ += frame.close;
+        frames_.pop_back();
+        continue;
+      }
+      const auto trees = frame.trees;
+      const std::size_t i = frame.next++;
       if (i > 0 && space_between(trees, i)) out_ += ' ';
-      tree(trees[i], i > 0 && ends_path_separator(trees, i - 1));
+      write(trees[i], i > 0 && ends_path_separator(trees, i - 1));
     }
   }
 
-  void tree(const TokenTree& tree, bool after_path_separator) {
+  // Writes a token, or opens a group, whose trees `run` then writes.
+  void write(const TokenTree& tree, bool after_path_separator) {
     tree.visit([&](const auto& t) {
       using T = std::decay_t<decltype(t)>;
       if constexpr (std::is_same_v<T, Group>) {
-        group(t, after_path_separator);
+        open(t, after_path_separator);
       } else if constexpr (std::is_same_v<T, Punct>) {
         out_ += t.as_char();
       } else {
@@ -52,27 +81,24 @@ class Printer {
     });
   }
 
- private:
   // A brace group right after `::` is a `use` list and prints tight: `::{*, modifier::*}`.
-  void group(const Group& g, bool after_path_separator) {
+  void open(const Group& g, bool after_path_separator) {
+    std::string_view opening;
+    std::string_view closing;
     switch (g.delimiter()) {
-      case Delimiter::Parenthesis: enclose(g, "(", ")"); break;
-      case Delimiter::Bracket: enclose(g, "[", "]"); break;
-      case Delimiter::None: stream(g.stream()); break;
+      case Delimiter::Parenthesis: opening = "(", closing = ")"; break;
+      case Delimiter::Bracket: opening = "[", closing = "]"; break;
+      case Delimiter::None: break;
       case Delimiter::Brace:
         if (after_path_separator || g.stream().empty()) {
-          enclose(g, "{", "}");
+          opening = "{", closing = "}";
         } else {
-          enclose(g, "{ ", " }");
+          opening = "{ ", closing = " }";
         }
         break;
     }
-  }
-
-  void enclose(const Group& g, std::string_view open, std::string_view close) {
-    out_ += open;
-    stream(g.stream());
-    out_ += close;
+    out_ += opening;
+    frames_.push_back({g.stream().trees(), 0, closing});
   }
 
   // The second `:` of a `::` pair.
@@ -128,6 +154,7 @@ class Printer {
   }
 
   std::string out_;
+  std::vector<Frame> frames_;
 };
 
 }  // namespace
@@ -140,7 +167,7 @@ std::string print(const TokenStream& stream) {
 
 std::string print(const TokenTree& tree) {
   Printer printer;
-  printer.tree(tree, false);
+  printer.tree(tree);
   return std::move(printer).take();
 }
 

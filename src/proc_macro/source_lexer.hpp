@@ -38,9 +38,10 @@ struct LexError {
 
 /// The most groups that may be open at once. The lexer itself does not recurse, but copying
 /// and dropping trees do, so deeper nesting is a `LexError` at the opening delimiter that goes
-/// past it. The compiler overflows its stack on about 11,000 groups inside a macro call; this
-/// bound is above that, and low enough for the recursive walks of a debug build.
-inline constexpr std::size_t kMaxGroupDepth = 16384;
+/// past it. The compiler overflows its stack between 10,000 and 12,000 groups inside a macro
+/// call; this bound is past that, and low enough for the recursive copies and drops of a
+/// debug build on an 8 MiB stack.
+inline constexpr std::size_t kMaxGroupDepth = 12288;
 
 namespace detail {
 /// Where the tokens of a file begin: after a byte order mark and a shebang line (`#!` at the

@@ -53,6 +53,28 @@ error: aborting due to 1 previous error
 
 ERR
 
+# In JSON the code comes with rustc's explanation of it; a lex error without a code has none.
+run "codes in JSON" --check --message-format=json -e 'let s = "abc; rede!(1:00)'
+expect_status 1
+python3 -c '
+import json, sys
+for line in open(sys.argv[1], encoding="utf-8"):
+    code = json.loads(line)["code"]
+    print(code and (code["code"], code["explanation"].splitlines()[0]))
+' "$work/stderr" >"$work/stdout"
+expect_stdout <<'OUT'
+('E0765', 'A double quote string (`"`) was not terminated.')
+None
+OUT
+run "no code in JSON" --check --message-format=json -e 'f(rede!(1:00]'
+python3 -c '
+import json, sys
+print(json.loads(open(sys.argv[1], encoding="utf-8").readline())["code"])
+' "$work/stderr" >"$work/stdout"
+expect_stdout <<'OUT'
+None
+OUT
+
 # A file that does not lex does not stop the others.
 good=$(printf 'rede!(1:00)\n' | source_file good.rs)
 bad=$(printf 'a\n/* b\n' | source_file bad.rs)

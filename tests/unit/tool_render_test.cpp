@@ -57,6 +57,24 @@ TEST(ToolRender, ASecondarySpanInsideAPrimaryOneShowsOnTop) {
 )");
 }
 
+// A byte order mark takes no column; a control character is shown as its picture in one
+// column, a tab in four, a zero-width joiner in none; the code follows the level.
+TEST(ToolRender, ControlCharactersAndTheByteOrderMark) {
+  const SourceFile file(
+      "c.rs", "\xEF\xBB\xBF/*\x1b\x01\x7f\t\u200d\r*/ pub const S: &str = \"abc\n");
+  Diagnostic diagnostic{"unterminated double quote string",
+                        {{find(file.text(), "\"abc\n"), true, {}}},
+                        {}};
+  diagnostic.code = "E0765";
+  EXPECT_EQ(render(diagnostic, &file, false), R"(error[E0765]: unterminated double quote string
+ --> c.rs:1:32
+  |
+1 | /*␛␁␡    ␍*/ pub const S: &str = "abc
+  |                                  ^^^^
+
+)");
+}
+
 TEST(ToolRender, WideCharactersTakeTwoColumns) {
   const SourceFile file("w.rs", "    let 漢: u8 = \"漢字\";\n");
   const Diagnostic diagnostic{"mismatched types",
