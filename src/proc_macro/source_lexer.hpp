@@ -36,12 +36,13 @@ struct LexError {
   std::string_view code = {};
 };
 
-/// The most groups that may be open at once. The lexer itself does not recurse, but copying
-/// and dropping trees do, so deeper nesting is a `LexError` at the opening delimiter that goes
-/// past it. The compiler overflows its stack between 10,000 and 12,000 groups inside a macro
-/// call; this bound is past that, and low enough for the recursive copies and drops of a
-/// debug build on an 8 MiB stack.
-inline constexpr std::size_t kMaxGroupDepth = 12288;
+/// The most groups that may be open at once: about three times what the compiler takes
+/// (it overflows its stack between 10,000 and 12,000 groups inside a macro call), so that
+/// every file it accepts lexes. Copies, drops, printing and the tool's search for invocations
+/// walk the trees with stacks of their own; the bound leaves a margin for whatever else may
+/// recurse on a small stack (1 MiB by default on Windows). Deeper nesting is a `LexError` at
+/// the opening delimiter that goes past it.
+inline constexpr std::size_t kMaxGroupDepth = 32768;
 
 namespace detail {
 /// Where the tokens of a file begin: after a byte order mark and a shebang line (`#!` at the

@@ -103,7 +103,7 @@ TEST(ToolMacroInput, TopLevelGroupsCarryTheirText) {
   EXPECT_EQ(input.trees()[2].group()->stream().trees()[0].group()->host_text(), nullptr);
 }
 
-// Copying and writing the deepest nesting the lexer takes costs no call stack.
+// Copying, writing and dropping the deepest nesting the lexer takes costs no call stack.
 TEST(ToolMacroInput, DeepNesting) {
   const std::string source =
       std::string(kMaxGroupDepth, '(') + "x" + std::string(kMaxGroupDepth, ')');
