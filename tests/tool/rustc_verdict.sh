@@ -151,6 +151,23 @@ error: aborting due to 3 previous errors
 
 ERR
 
+# A long group is quoted with rustc's line breaks, its later lines under the first one's text.
+printf 'pub const D: morvel::Date = morvel_macros::date!((aaaaaaaaaa bbbbbbbbbb cccccccccc dddddddddd eeeeeeeeee ffffffffff gggggggggg hhhhhhhhhh));\n' |
+  source_file long.rs >/dev/null
+run "a long group" --check "$work/long.rs"
+expect_status 1
+expect_stderr <<ERR
+error: unexpected token: (aaaaaaaaaa bbbbbbbbbb cccccccccc dddddddddd eeeeeeeeee ffffffffff gggggggggg
+       hhhhhhhhhh)
+ --> $work/long.rs:1:50
+  |
+1 | ...orvel_macros::date!((aaaaaaaaaa bbbbbbbbbb cccccccccc dddddddddd eeeeeeeeee ffffffffff gggggggggg hhhhhhhhhh));
+  |                        ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^
+
+error: aborting due to 1 previous error
+
+ERR
+
 # A multi-line span over non-ASCII text and a blank line, in both formats.
 printf 'use morvel_macros::rede;\npub const S: (&str, morvel::Rede) = ("\xc3\xa9\xe6\xbc\xa2", rede!(\n\n    ));\n' |
   source_file multiline.rs >/dev/null

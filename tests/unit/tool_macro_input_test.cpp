@@ -81,6 +81,24 @@ TEST(ToolMacroInput, GroupTextIsRustcs) {
            Row{"(/// doc\nx)", "(/// doc\nx)"},
            Row{"(/** d */ x)", "(/** d */\n x)"},
            Row{"(/** d */x)", "(/** d */\nx)"},
+           // Lines break at 78 columns: in a group's contents where the next word does not
+           // fit, at every break of a brace group that does not fit, indented by four.
+           Row{"(aaaaaaaaaa bbbbbbbbbb cccccccccc dddddddddd eeeeeeeeee ffffffffff gggggggggg "
+               "hhhhhhhhhh iiiiiiiiii jjjjjjjjjj)",
+               "(aaaaaaaaaa bbbbbbbbbb cccccccccc dddddddddd eeeeeeeeee ffffffffff gggggggggg\n"
+               "hhhhhhhhhh iiiiiiiiii jjjjjjjjjj)"},
+           Row{"({aaaaaaaaaa bbbbbbbbbb cccccccccc dddddddddd eeeeeeeeee ffffffffff gggggggggg "
+               "hhhhhhhhhh iiiiiiiiii jjjjjjjjjj})",
+               "({aaaaaaaaaa bbbbbbbbbb cccccccccc dddddddddd eeeeeeeeee ffffffffff gggggggggg\n"
+               "    hhhhhhhhhh iiiiiiiiii jjjjjjjjjj})"},
+           Row{"{ aaaaaa bbbbbb cccccc dddddd eeeeee ffffff gggggg hhhhhh iiiiii jjjjjj kkkkkk "
+               "llllll }",
+               "{\n    aaaaaa bbbbbb cccccc dddddd eeeeee ffffff gggggg hhhhhh iiiiii jjjjjj\n"
+               "    kkkkkk llllll\n}"},
+           Row{"(if x { aaaaaa bbbbbb cccccc dddddd eeeeee ffffff } else { gggggg hhhhhh iiiiii "
+               "jjjjjj kkkkkk llllll })",
+               "(if x { aaaaaa bbbbbb cccccc dddddd eeeeee ffffff } else\n"
+               "{ gggggg hhhhhh iiiiii jjjjjj kkkkkk llllll })"},
        }) {
     SCOPED_TRACE(row.source);
     EXPECT_EQ(text_of(row.source), row.text);

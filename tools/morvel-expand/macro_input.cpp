@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "tools/morvel-expand/pretty_printer.hpp"
+
 namespace morvel_expand {
 namespace {
 
@@ -138,39 +140,54 @@ std::string group_text(const Group& group, const SourceSpans& spans, std::string
   const Reader reader(spans, source);
   // The groups being written, innermost last, each with the token it wrote last.
   struct Frame {
+    const Group* group;
     std::span<const TokenTree> trees;
     std::size_t next;
-    std::string_view close;
+    bool spaced;
     std::optional<Unit> previous;
     std::optional<Unit> itself;
   };
-  std::string out;
+  PrettyPrinter printer;
   std::vector<Frame> frames;
-  // A brace group has a space inside each brace when the source has one after the opening
-  // brace; the group written as a whole always has them.
+  // A group's delimiters and boxes as rustc writes them. A brace group is a box indented by
+  // four, with a space inside each brace when the source has one after the opening brace (the
+  // group written as a whole always has them); its contents, like those of the others, are a
+  // box of their own.
   auto open = [&](const Group& g, std::optional<Unit> itself) {
     const auto trees = g.stream().trees();
     const bool spaced =
         !trees.empty() && (!itself || reader.range(trees.front()).begin > itself->range.begin + 1);
-    std::string_view opening;
-    std::string_view closing;
     switch (g.delimiter()) {
-      case Delimiter::Parenthesis: opening = "(", closing = ")"; break;
-      case Delimiter::Bracket: opening = "[", closing = "]"; break;
+      case Delimiter::Parenthesis: printer.word("("); break;
+      case Delimiter::Bracket: printer.word("["); break;
       case Delimiter::Brace:
-        opening = spaced ? "{ " : "{";
-        closing = spaced ? " }" : "}";
+        printer.cbox(4);
+        printer.word("{");
+        if (spaced) printer.space();
         break;
       case Delimiter::None: break;
     }
-    out += opening;
-    frames.push_back({trees, 0, closing, std::nullopt, std::move(itself)});
+    printer.ibox(0);
+    frames.push_back({&g, trees, 0, spaced, std::nullopt, std::move(itself)});
+  };
+  auto close = [&](const Frame& frame) {
+    printer.end();
+    switch (frame.group->delimiter()) {
+      case Delimiter::Parenthesis: printer.word(")"); break;
+      case Delimiter::Bracket: printer.word("]"); break;
+      case Delimiter::Brace:
+        if (frame.spaced) printer.break_offset(1, -4);
+        printer.word("}");
+        printer.end();
+        break;
+      case Delimiter::None: break;
+    }
   };
   open(group, std::nullopt);
   while (!frames.empty()) {
     Frame& frame = frames.back();
     if (frame.next == frame.trees.size()) {
-      out += frame.close;
+      close(frame);
       std::optional<Unit> done = std::move(frame.itself);
       frames.pop_back();
       if (!frames.empty()) frames.back().previous = std::move(done);
@@ -180,18 +197,19 @@ std::string group_text(const Group& group, const SourceSpans& spans, std::string
     frame.next += unit.trees;
     if (frame.previous) {
       const bool alone = frame.previous->range.end < unit.range.begin;
-      if (frame.previous->kind == Unit::Kind::DocComment) out += '\n';
-      if (alone && space_between(*frame.previous, unit)) out += ' ';
+      if (alone && space_between(*frame.previous, unit)) printer.space();
     }
     if (unit.kind == Unit::Kind::Group) {
       const Group& inner = *unit.group;
       open(inner, std::move(unit));
       continue;
     }
-    out += unit.text;
+    printer.word(unit.text);
+    // A doc comment ends its line.
+    if (unit.kind == Unit::Kind::DocComment) printer.hardbreak();
     frame.previous = std::move(unit);
   }
-  return out;
+  return std::move(printer).finish();
 }
 
 TokenStream macro_input(const TokenStream& arguments, const SourceSpans& spans,

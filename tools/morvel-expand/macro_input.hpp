@@ -11,8 +11,8 @@ namespace morvel_expand {
 /// The text rustc's `to_string` gives `group`, a group lexed from `source`: its tokens as
 /// rustc's pretty printer writes them, a space between two tokens only where the source has
 /// whitespace or a comment between them and rustc's spacing rules allow one (`(1-2)`,
-/// `(1 - 2)`, `(x.y)` for `(x . y)`, `(f(3))` for `(f (3))`). Lines are not broken at rustc's
-/// margin of 78 columns.
+/// `(1 - 2)`, `(x.y)` for `(x . y)`, `(f(3))` for `(f (3))`), lines broken where rustc breaks
+/// them, at 78 columns.
 std::string group_text(const morvel_macros::proc_macro::Group& group,
                        const morvel_macros::proc_macro::SourceSpans& spans,
                        std::string_view source);

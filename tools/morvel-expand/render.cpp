@@ -488,7 +488,16 @@ std::string render(const Diagnostic& diagnostic, const SourceFile* file, bool co
   std::string level(level_name(diagnostic.level));
   if (!diagnostic.code.empty()) level += "[" + std::string(diagnostic.code) + "]";
   buffer.puts(title, 0, level, Style::Level);
-  buffer.puts(title, level.size(), ": " + diagnostic.message, Style::Title);
+  // The later lines of a message (a long group that it quotes breaks) stand under the first
+  // line's text, as rustc aligns them.
+  std::string_view message = diagnostic.message;
+  std::size_t line_end = std::min(message.find('\n'), message.size());
+  buffer.puts(title, level.size(), ": " + std::string(message.substr(0, line_end)), Style::Title);
+  while (line_end < message.size()) {
+    message.remove_prefix(line_end + 1);
+    line_end = std::min(message.find('\n'), message.size());
+    buffer.puts(buffer.push_row(), level.size() + 2, message.substr(0, line_end), Style::Title);
+  }
 
   std::size_t width = 0;
   if (file != nullptr && !diagnostic.spans.empty()) {
