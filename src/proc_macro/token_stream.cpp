@@ -1,6 +1,5 @@
 #include "src/proc_macro/token_stream.hpp"
 
-#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -21,11 +20,37 @@ void TokenStream::extend(TokenStream other) {
 Group::Group(Delimiter delimiter, TokenStream stream)
     : stream_(std::move(stream)), delimiter_(delimiter) {}
 
+namespace {
+
+// How many group copies, and group drops, are running on this thread, one inside another.
+// Shallow nesting recurses, as it costs nothing; past `kRecursionLimit` groups, a copy or a
+// drop goes on with a stack of its own, so that nesting of any depth costs no call stack.
+thread_local std::size_t copies_running = 0;
+thread_local std::size_t drops_running = 0;
+constexpr std::size_t kRecursionLimit = 64;
+
+class Running {
+ public:
+  explicit Running(std::size_t& count) : count_(count) { ++count_; }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+  ~Running() { --count_; }
+
+ private:
+  std::size_t& count_;
+};
+
+}  // namespace
+
 Group::Group(const Group& other)
-    : stream_(copy_of(other.stream_)),
-      host_text_(other.host_text_),
-      span_(other.span_),
-      delimiter_(other.delimiter_) {}
+    : host_text_(other.host_text_), span_(other.span_), delimiter_(other.delimiter_) {
+  if (copies_running < kRecursionLimit) {
+    const Running running(copies_running);
+    stream_ = other.stream_;
+  } else {
+    stream_ = copy_of(other.stream_);
+  }
+}
 
 Group& Group::operator=(const Group& other) {
   if (this != &other) *this = Group(other);
@@ -33,17 +58,21 @@ Group& Group::operator=(const Group& other) {
 }
 
 Group::~Group() {
-  const auto is_group = [](const TokenTree& tree) { return tree.group() != nullptr; };
-  if (std::ranges::none_of(stream_.trees(), is_group)) return;
-  // Each group below gives up its trees before it is destroyed, so that no destruction
-  // reaches further down.
+  if (stream_.empty()) return;
+  if (drops_running < kRecursionLimit) {
+    const Running running(drops_running);
+    const TokenStream dropped = std::move(stream_);
+    return;
+  }
+  // Each group below gives up its trees before it is dropped, so that no drop reaches
+  // further down.
   std::vector<TokenStream> pending;
   pending.push_back(std::move(stream_));
   while (!pending.empty()) {
     std::vector<TokenTree> trees = std::move(pending.back()).into_trees();
     pending.pop_back();
     for (const TokenTree& tree : trees) {
-      if (!is_group(tree)) continue;
+      if (tree.group() == nullptr) continue;
       // The tree is this destructor's own, so its group may be emptied.
       pending.push_back(std::move(*const_cast<Group*>(tree.group())).into_stream());
     }

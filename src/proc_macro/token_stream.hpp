@@ -71,8 +71,7 @@ class Group {
  public:
   /// A new group; its span is the call site until `set_span`.
   Group(Delimiter delimiter, TokenStream stream);
-  // A copy and a destruction walk the groups inside with a stack of their own, not the call
-  // stack, so that nesting of any depth costs no call stack.
+  // A copy and a drop of deep nesting go on with a stack of their own, not the call stack.
   Group(const Group& other);
   Group(Group&& other) noexcept = default;
   Group& operator=(const Group& other);
