@@ -29,7 +29,7 @@ run "transcribers and stringify! are not checked" --check "$transcribers"
 expect_status 0
 expect_no_stdout
 expect_no_stderr
-run "nor expanded" "$transcribers"
+run "nor expanded" --no-format "$transcribers"
 expect_status 0
 expect_no_stderr
 expect_stdout <"$transcribers"
@@ -97,7 +97,7 @@ echo "error: too many nested delimiters: at most 32768 may be open at once" | ex
 # CRLF line ends: raw strings hold LF, and places are still those of the file.
 printf 'use morvel_macros::format_description;\r\npub const F: &[morvel::format_description::BorrowedFormatItem<'"'"'static>] = format_description!(r"[hour]\r\n");\r\n' |
   source_file crlf_ok.rs >/dev/null
-run "a raw string's CRLF is a line feed" "$work/crlf_ok.rs"
+run "a raw string's CRLF is a line feed" --no-format "$work/crlf_ok.rs"
 expect_status 0
 expect_no_stderr
 printf 'use morvel_macros::format_description;\r\npub const F: &[morvel::format_description::BorrowedFormatItem<'"'"'static>] = const { use ::morvel::format_description::{*, modifier::*}; &[BorrowedFormatItem::Component { 0: Component::Hour(Hour::default()) }, BorrowedFormatItem::Literal(b"\\n"),] as &[BorrowedFormatItem] };\r\n' |

@@ -14,6 +14,7 @@
 #include "src/lib.hpp"
 #include "src/proc_macro/printer.hpp"
 #include "src/proc_macro/source_lexer.hpp"
+#include "src/proc_macro/token_encoding.hpp"
 #include "tests/unit/support/allocation_counter.hpp"
 #include "tests/unit/support/expand.hpp"
 
@@ -82,7 +83,8 @@ TEST(ResourceBounds, SourceLexerRefusesTheDelimiterPastTheDepthBound) {
     EXPECT_EQ(trees.error().message, message);
     EXPECT_EQ(trees.error().range, (proc_macro::ByteRange{kMaxGroupDepth, kMaxGroupDepth + 1}));
   }
-  // At the bound everything still works: lexing, printing, a macro's input, dropping.
+  // At the bound everything still works: lexing, printing, a macro's input (which names the
+  // first group inside as many as the bridge carries), dropping.
   const std::string deepest = repeat("(", kMaxGroupDepth) + repeat(")", kMaxGroupDepth);
   SourceSpans spans;
   const auto trees = proc_macro::lex(deepest, spans);
@@ -90,8 +92,9 @@ TEST(ResourceBounds, SourceLexerRefusesTheDelimiterPastTheDepthBound) {
   EXPECT_EQ(proc_macro::print(*trees), deepest);
   const Outcome outcome =
       expand("date", repeat("(", kMaxGroupDepth - 1) + repeat(")", kMaxGroupDepth - 1));
-  EXPECT_EQ(outcome.text, "unexpected token: " + repeat("(", kMaxGroupDepth - 1) +
-                              repeat(")", kMaxGroupDepth - 1));
+  EXPECT_EQ(outcome.text, "groups nested too deeply");
+  const std::size_t inside = kMaxGroupDepth - 1 - proc_macro::kMaxNesting;
+  EXPECT_EQ(outcome.covered, repeat("(", inside) + repeat(")", inside));
 }
 
 // `count` distinct tokens `t0 t1 ...`, so that the one an error names tells where it is.
