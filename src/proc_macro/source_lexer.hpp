@@ -36,13 +36,13 @@ struct LexError {
   std::string_view code = {};
 };
 
-/// The most groups that may be open at once: about three times what the compiler takes
-/// (it overflows its stack between 10,000 and 12,000 groups inside a macro call), so that
-/// every file it accepts lexes. Copies, drops, printing and the tool's search for invocations
-/// walk the trees with stacks of their own; the bound leaves a margin for whatever else may
-/// recurse on a small stack (1 MiB by default on Windows). Deeper nesting is a `LexError` at
-/// the opening delimiter that goes past it.
-inline constexpr std::size_t kMaxGroupDepth = 32768;
+/// The most groups that may be open at once: past what the compiler takes (it overflows its
+/// stack between 10,000 and 12,000 groups inside a macro call), so that every file it accepts
+/// lexes. The lexer, the printer and the tool's walks do not recurse, but dropping trees does;
+/// this bound leaves room for that in a debug build with sanitizers on an 8 MiB stack, which
+/// overflows past about 25,000. Deeper nesting is a `LexError` at the opening delimiter that
+/// goes past it.
+inline constexpr std::size_t kMaxGroupDepth = 16384;
 
 namespace detail {
 /// Where the tokens of a file begin: after a byte order mark and a shebang line (`#!` at the

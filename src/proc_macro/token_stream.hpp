@@ -71,12 +71,6 @@ class Group {
  public:
   /// A new group; its span is the call site until `set_span`.
   Group(Delimiter delimiter, TokenStream stream);
-  // A copy and a drop of deep nesting go on with a stack of their own, not the call stack.
-  Group(const Group& other);
-  Group(Group&& other) noexcept = default;
-  Group& operator=(const Group& other);
-  Group& operator=(Group&& other) noexcept = default;
-  ~Group();
 
   Delimiter delimiter() const { return delimiter_; }
   const TokenStream& stream() const { return stream_; }
@@ -91,9 +85,6 @@ class Group {
   void set_host_text(std::string text) { host_text_ = Boxed(std::move(text)); }
 
  private:
-  // A deep copy of `stream`, made without recursion.
-  static TokenStream copy_of(const TokenStream& stream);
-
   TokenStream stream_;
   // Behind a pointer: only a few top-level groups have one, and every tree of a stream is as
   // large as its largest kind.

@@ -92,7 +92,7 @@ expect_status 1
 expect_no_stdout
 head -c 200 "$work/stderr" | head -1 >"$work/stderr.head"
 mv "$work/stderr.head" "$work/stderr"
-echo "error: too many nested delimiters: at most 32768 may be open at once" | expect_stderr
+echo "error: too many nested delimiters: at most 16384 may be open at once" | expect_stderr
 
 # CRLF line ends: raw strings hold LF, and places are still those of the file.
 printf 'use morvel_macros::format_description;\r\npub const F: &[morvel::format_description::BorrowedFormatItem<'"'"'static>] = format_description!(r"[hour]\r\n");\r\n' |

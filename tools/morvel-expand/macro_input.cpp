@@ -214,18 +214,34 @@ std::string group_text(const Group& group, const SourceSpans& spans, std::string
 
 TokenStream macro_input(const TokenStream& arguments, const SourceSpans& spans,
                         std::string_view source) {
-  TokenStream input;
-  input.reserve(arguments.size());
-  for (const TokenTree& tree : arguments) {
-    if (const Group* group = tree.group()) {
-      Group copy(*group);
-      copy.set_host_text(group_text(*group, spans, source));
-      input.push(std::move(copy));
-    } else {
-      input.push(tree);
+  // The groups being copied, innermost last, with the copies of their trees so far.
+  struct Frame {
+    std::span<const TokenTree> trees;
+    std::size_t next;
+    TokenStream copy;
+    const Group* group;
+  };
+  std::vector<Frame> frames;
+  frames.push_back({arguments.trees(), 0, {}, nullptr});
+  for (;;) {
+    Frame& frame = frames.back();
+    if (frame.next < frame.trees.size()) {
+      const TokenTree& tree = frame.trees[frame.next++];
+      if (const Group* group = tree.group()) {
+        frames.push_back({group->stream().trees(), 0, {}, group});
+      } else {
+        frame.copy.push(tree);
+      }
+      continue;
     }
+    if (frames.size() == 1) return std::move(frame.copy);
+    Frame done = std::move(frame);
+    frames.pop_back();
+    Group copy(done.group->delimiter(), std::move(done.copy));
+    copy.set_span(done.group->span());
+    if (frames.size() == 1) copy.set_host_text(group_text(*done.group, spans, source));
+    frames.back().copy.push(std::move(copy));
   }
-  return input;
 }
 
 }  // namespace morvel_expand

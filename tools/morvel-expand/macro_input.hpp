@@ -19,7 +19,7 @@ std::string group_text(const morvel_macros::proc_macro::Group& group,
 
 /// A macro's input as rustc hands it over: a copy of `arguments`, each group at its top level
 /// carrying `group_text` as the host's text of it, which is what the macros quote in their
-/// messages.
+/// messages. The copy is made without recursion, so that deep nesting costs no call stack.
 morvel_macros::proc_macro::TokenStream macro_input(
     const morvel_macros::proc_macro::TokenStream& arguments,
     const morvel_macros::proc_macro::SourceSpans& spans, std::string_view source);

@@ -43,9 +43,11 @@ Outcome expand(std::string_view name, std::string_view input) {
 
 namespace {
 
-// Runs the macro `name` on `tokens`, lexed from `input` into `spans`.
-Outcome run(std::string_view name, std::string_view input, const SourceSpans& spans,
-            TokenStream tokens) {
+// Runs the macro `name` on the tokens that `make` lexes from `input` into the spans it is
+// given. Each run has a stream of its own, lexed afresh rather than copied, as a copy of deep
+// nesting recurses as deep; fresh spans number the trees alike.
+template <typename Make>
+Outcome run(std::string_view name, std::string_view input, const Make& make) {
   const auto macros = macro_table();
   const auto entry = std::ranges::find(macros, name, &MacroEntry::name);
   if (entry == macros.end()) return {false, "no macro named " + std::string(name), ""};
@@ -55,7 +57,8 @@ Outcome run(std::string_view name, std::string_view input, const SourceSpans& sp
   // checks the round trip through the decoder and the encoder on a real expansion.
   std::optional<std::vector<std::uint8_t>> direct;
   try {
-    TokenCursor cursor(tokens);
+    SourceSpans cursor_spans;
+    TokenCursor cursor(make(cursor_spans));
     proc_macro::TokenEncoder encoder;
     entry->expand_into(cursor, encoder);
     const proc_macro::Encoding encoding = std::move(encoder).finish();
@@ -63,9 +66,10 @@ Outcome run(std::string_view name, std::string_view input, const SourceSpans& sp
   } catch (const InternalError&) {
   }
 
+  SourceSpans spans;
   TokenStream out;
   try {
-    out = entry->expand(std::move(tokens));
+    out = entry->expand(make(spans));
   } catch (const InternalError& error) {
     if (direct) return {false, "internal error only when built as a stream", ""};
     return {false, "internal error: " + error.text(), "<invocation>"};
@@ -91,27 +95,35 @@ proc_macro::TokenTree invisible(TokenStream contents) {
 
 Outcome expand(std::string_view name, std::string_view input, LiteralRewrite rewrite) {
   SourceSpans spans;
-  auto lexed = proc_macro::lex(input, spans);
-  if (!lexed) return {false, "lex error: " + lexed.error().message, ""};
-  TokenStream tokens;
-  for (proc_macro::TokenTree tree : std::move(*lexed).into_trees()) {
-    if (const auto* literal = tree.literal(); literal != nullptr && literal->text() == rewrite.from) {
-      tree = proc_macro::Literal(std::string(rewrite.to), literal->span());
-    }
-    tokens.push(std::move(tree));
+  if (auto lexed = proc_macro::lex(input, spans); !lexed) {
+    return {false, "lex error: " + lexed.error().message, ""};
   }
-  return run(name, input, spans, std::move(tokens));
+  return run(name, input, [&](SourceSpans& into) {
+    std::vector<proc_macro::TokenTree> trees = std::move(*proc_macro::lex(input, into)).into_trees();
+    TokenStream tokens;
+    for (proc_macro::TokenTree& tree : trees) {
+      if (const auto* literal = tree.literal();
+          literal != nullptr && literal->text() == rewrite.from) {
+        tree = proc_macro::Literal(std::string(rewrite.to), literal->span());
+      }
+      tokens.push(std::move(tree));
+    }
+    return tokens;
+  });
 }
 
 Outcome expand_in_invisible_groups(std::string_view name, std::string_view input) {
   SourceSpans spans;
-  auto lexed = proc_macro::lex(input, spans);
-  if (!lexed) return {false, "lex error: " + lexed.error().message, ""};
-  TokenStream wrapped;
-  for (proc_macro::TokenTree tree : std::move(*lexed).into_trees()) {
-    wrapped.push(invisible(TokenStream({invisible(TokenStream({std::move(tree)}))})));
+  if (auto lexed = proc_macro::lex(input, spans); !lexed) {
+    return {false, "lex error: " + lexed.error().message, ""};
   }
-  return run(name, input, spans, TokenStream({invisible(std::move(wrapped)), invisible({})}));
+  return run(name, input, [&](SourceSpans& into) {
+    TokenStream wrapped;
+    for (proc_macro::TokenTree& tree : std::move(*proc_macro::lex(input, into)).into_trees()) {
+      wrapped.push(invisible(TokenStream({invisible(TokenStream({std::move(tree)}))})));
+    }
+    return TokenStream({invisible(std::move(wrapped)), invisible({})});
+  });
 }
 
 }  // namespace morvel_macros::testing
