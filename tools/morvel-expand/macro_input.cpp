@@ -214,6 +214,11 @@ std::string group_text(const Group& group, const SourceSpans& spans, std::string
 
 TokenStream macro_input(const TokenStream& arguments, const SourceSpans& spans,
                         std::string_view source) {
+  // Most inputs hold no group, and are copied as they are.
+  if (std::ranges::none_of(arguments.trees(),
+                           [](const TokenTree& tree) { return tree.group() != nullptr; })) {
+    return arguments;
+  }
   // The groups being copied, innermost last, with the copies of their trees so far.
   struct Frame {
     std::span<const TokenTree> trees;

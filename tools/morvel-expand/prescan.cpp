@@ -364,20 +364,24 @@ class Scanner {
   }
 
   void ident(std::size_t begin, std::size_t end) {
-    note_metavariable();
-    after_dollar_ = false;
+    if (after_dollar_) {
+      note_metavariable();
+      after_dollar_ = false;
+    }
     const std::string_view name = s_.substr(begin, end - begin);
     if (last_ != Last::PathSeparator) chain_begin_ = begin;
     last_ = Last::Ident;
     last_ident_ = name;
     // Most identifiers are ruled out by their first character (after an `r#`).
     const char first = name.starts_with("r#") && name.size() > 2 ? name[2] : name[0];
-    const morvel_macros::MacroEntry* macro =
-        invocation_depth_ == 0 && name_starts_.test(static_cast<unsigned char>(first))
-            ? macro_named(name)
-            : nullptr;
+    const bool named = name_starts_.test(static_cast<unsigned char>(first));
+    if (invocation_depth_ > 0 || (!named && first != 's')) {
+      call_ = Call::None;
+      return;
+    }
+    const morvel_macros::MacroEntry* macro = named ? macro_named(name) : nullptr;
     // The arguments of `stringify!` are text: an invocation among them is not expanded.
-    if (macro == nullptr && (invocation_depth_ > 0 || !is_stringify(name))) {
+    if (macro == nullptr && !is_stringify(name)) {
       call_ = Call::None;
       return;
     }
