@@ -60,10 +60,13 @@ for status_file in "$logs"/*.status; do
   fi
 done
 echo "=== the compiler matrix"
+total=0
 for status_file in "$logs"/*.status; do
   read -r status seconds <"$status_file"
   printf '%-22s %-7s %4d s\n' "$(basename "$status_file" .status)" "$status" "$seconds"
+  total=$((total + 1))
 done
+echo "matrix: $((total - failed)) passed, $failed failed"
 if ((failed)); then
   echo "test-matrix: $failed configuration(s) failed" >&2
   exit 1
