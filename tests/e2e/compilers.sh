@@ -20,21 +20,9 @@ fi
 target=$(rustc -vV | sed -n 's/^host: //p')
 underscored=${target//-/_}
 
-mkdir -p "$work/fresh/src" "$work/bin"
-cp "$here/fresh/main.rs" "$work/fresh/src/main.rs"
-cat >"$work/fresh/Cargo.toml" <<TOML
-[package]
-name = "fresh"
-version = "0.0.0"
-edition = "2021"
-publish = false
-
-[dependencies]
-morvel = { path = "$here/morvel" }
-morvel_macros = { path = "$repo" }
-
-[workspace]
-TOML
+mkdir -p "$work/bin"
+source "$here/fresh/project.bash"
+make_fresh_project "$work/fresh"
 # A g++ that records that it ran, so that a build through it can be told from one that fell
 # back to the default compiler.
 log=$work/compiler.log

@@ -30,19 +30,6 @@ echo "== compile-fail"
   "$work/artifacts.json" "$work"
 
 echo "== fresh project outside the repository"
-mkdir -p "$work/fresh/src"
-cp "$here/fresh/main.rs" "$work/fresh/src/main.rs"
-cat >"$work/fresh/Cargo.toml" <<TOML
-[package]
-name = "fresh"
-version = "0.0.0"
-edition = "2021"
-publish = false
-
-[dependencies]
-morvel = { path = "$here/morvel" }
-morvel_macros = { path = "$repo" }
-
-[workspace]
-TOML
+source "$here/fresh/project.bash"
+make_fresh_project "$work/fresh"
 (cd "$work/fresh" && CARGO_TARGET_DIR="$work/fresh/target" "$cargo" run --quiet)
