@@ -178,26 +178,60 @@ fn main() {
     }
     emit(&out);
 
-    // cc archives the objects and links the library, then the C++ runtime it depends on.
-    let mut archive = cc::Build::new();
-    archive.cpp(true);
-    for object in &objects {
-        archive.object(object);
+    // cc archives the objects and links the library, then the C++ runtime it depends on. It
+    // writes the archive (`ar cq`) and then indexes it (`ar s`), and GNU ar indexes on every
+    // write, loading for it the linker plugins installed beside it (LLVM's, wherever clang is:
+    // about 0.1 s a run). So GNU ar is told not to index the first time (`-S`); an archiver
+    // that does not take the flag fails at once, and the archive is made again without it.
+    let unindexed = !msvc && archiver_is_gnu_ar();
+    let mut archive = archive_build(&objects, runtime.is_some(), &compiler);
+    if unindexed {
+        archive.ar_flag("-S");
     }
-    if runtime.is_some() {
-        archive.cpp_link_stdlib(None);
-    } else if asks_for_libcxx(&compiler) && !chosen_runtime() {
-        // Compiled against libc++ (`CXXFLAGS=-stdlib=libc++`), the core must link it, whatever
-        // the platform's default is.
-        archive.cpp_link_stdlib(Some("c++"));
+    if !unindexed || archive.try_compile(LIBRARY).is_err() {
+        archive_build(&objects, runtime.is_some(), &compiler).compile(LIBRARY);
     }
-    archive.compile(LIBRARY);
     if let Some(dir) = runtime {
         let dir = dir.display().to_string();
         emit(
             &["cargo:rustc-link-search=native=", &dir, "\ncargo:rustc-link-lib=static=stdc++\n"]
                 .concat(),
         );
+    }
+}
+
+/// What archives `objects` into the library and links the C++ runtime: none when it is
+/// linked in statically.
+fn archive_build(objects: &[PathBuf], static_runtime: bool, compiler: &cc::Tool) -> cc::Build {
+    let mut archive = cc::Build::new();
+    archive.cpp(true);
+    for object in objects {
+        archive.object(object);
+    }
+    if static_runtime {
+        archive.cpp_link_stdlib(None);
+    } else if asks_for_libcxx(compiler) && !variable_set("CXXSTDLIB") {
+        // Compiled against libc++ (`CXXFLAGS=-stdlib=libc++`), the core must link it, whatever
+        // the platform's default is.
+        archive.cpp_link_stdlib(Some("c++"));
+    }
+    archive
+}
+
+// Whether cc archives with the host's own `ar` and that is GNU ar: a native Linux build with
+// no archiver named in any of the variables cc reads.
+fn archiver_is_gnu_ar() -> bool {
+    let target = env::var("TARGET").unwrap_or_default();
+    if env::var("HOST").ok().as_deref() != Some(target.as_str())
+        || !target.contains("linux")
+        || target.contains("android")
+        || variable_set("AR")
+    {
+        return false;
+    }
+    match std::process::Command::new("ar").arg("--version").output() {
+        Ok(output) => output.status.success() && output.stdout.starts_with(b"GNU ar"),
+        Err(_) => false,
     }
 }
 
@@ -498,7 +532,7 @@ fn static_runtime(compiler: &cc::Tool) -> Option<PathBuf> {
     if !target.contains("linux") || target.contains("android") {
         return None;
     }
-    if chosen_runtime() || asks_for_libcxx(compiler) {
+    if variable_set("CXXSTDLIB") || asks_for_libcxx(compiler) {
         return None;
     }
     let output = compiler.to_command().arg("-print-file-name=libstdc++.a").output().ok()?;
@@ -514,13 +548,18 @@ fn asks_for_libcxx(compiler: &cc::Tool) -> bool {
     compiler.args().iter().any(|flag| flag == "-stdlib=libc++")
 }
 
-// Whether the user picked the C++ runtime with `CXXSTDLIB`, in any of its forms.
-fn chosen_runtime() -> bool {
+// Whether the variable `name` is set in any of the forms cc reads it in: `<name>_<target>`,
+// with the target's dashes or underscores, `HOST_<name>` or `TARGET_<name>`, and `<name>`.
+fn variable_set(name: &str) -> bool {
     let target = env::var("TARGET").unwrap_or_default();
     let underscored = target.replace('-', "_");
-    let names = ["CXXSTDLIB_".to_owned() + &target, "CXXSTDLIB_".to_owned() + &underscored];
-    names.iter().any(|name| env::var_os(name).is_some())
-        || ["HOST_CXXSTDLIB", "TARGET_CXXSTDLIB", "CXXSTDLIB"]
-            .iter()
-            .any(|name| env::var_os(name).is_some())
+    [
+        [name, "_", &target].concat(),
+        [name, "_", &underscored].concat(),
+        ["HOST_", name].concat(),
+        ["TARGET_", name].concat(),
+        name.to_owned(),
+    ]
+    .iter()
+    .any(|form| env::var_os(form).is_some())
 }
