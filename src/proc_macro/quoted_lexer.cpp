@@ -210,8 +210,9 @@ Expected<void, LexError> lex_quoted(SourceCursor& cursor, QuotedKind kind, std::
   cursor.bump();
   const std::size_t content_begin = cursor.pos();
   if (!(rules.single_quoted ? scan_single_quoted(cursor) : scan_double_quoted(cursor))) {
-    // An unclosed string runs to the end of the text, as the compiler shows it.
-    return lex_error(std::string(rules.unterminated), begin,
+    // An unclosed string runs to the end of the text, as the compiler shows it, from the
+    // opening quote: a `b` or `c` prefix before it is not part of what the compiler marks.
+    return lex_error(std::string(rules.unterminated), content_begin - 1,
                      rules.single_quoted ? cursor.pos() : cursor.text().size(),
                      rules.unterminated_code);
   }

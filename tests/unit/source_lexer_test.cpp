@@ -179,7 +179,7 @@ TEST(SourceLexer, CharacterAndByteLiterals) {
   fail("b'\\u{41}'", "unicode escape in byte string", "\\u{41}");
   // An unclosed quote stops at a line end, as the compiler's does.
   fail("' x\ny", "unterminated character literal", "' x");
-  fail("b'a", "unterminated byte constant", "b'a");
+  fail("b'a", "unterminated byte constant", "'a");
 }
 
 TEST(SourceLexer, StringLiterals) {
@@ -193,8 +193,8 @@ TEST(SourceLexer, StringLiterals) {
   fail("\"abc", "unterminated double quote string", "\"abc");
   fail("f(\"abc)\n", "unterminated double quote string", "\"abc)\n");
   fail("\"a\\\"", "unterminated double quote string", "\"a\\\"");
-  fail("b\"abc", "unterminated double quote byte string", "b\"abc");
-  fail("c\"abc", "unterminated C string", "c\"abc");
+  fail("b\"abc", "unterminated double quote byte string", "\"abc");
+  fail("c\"abc", "unterminated C string", "\"abc");
   fail("\"\\q\"", "unknown character escape: `q`", "\\q");
   fail("\"\\\r\"", "unknown character escape: `\\r`", "\\\r");
   fail("\"\\x80\"", "out of range hex escape", "\\x80");
