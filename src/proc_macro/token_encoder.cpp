@@ -14,7 +14,6 @@
 
 namespace morvel_macros::proc_macro {
 
-using namespace proc_macro;
 using namespace tags;
 
 namespace {
