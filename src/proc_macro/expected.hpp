@@ -15,8 +15,6 @@ class Unexpected {
  public:
   explicit Unexpected(E error) : error_(std::move(error)) {}
 
-  E& error() & { return error_; }
-  const E& error() const& { return error_; }
   E&& error() && { return std::move(error_); }
 
  private:
@@ -95,10 +93,6 @@ class Expected {
     check();
     return value_;
   }
-  const T& value() const& {
-    check();
-    return value_;
-  }
   T&& value() && {
     check();
     return std::move(value_);
@@ -145,7 +139,6 @@ class Expected<void, E> {
   /// The error; only when there is one.
   E& error() & { return *error_; }
   const E& error() const& { return *error_; }
-  E&& error() && { return *std::move(error_); }
 
  private:
   std::optional<E> error_;
