@@ -117,15 +117,15 @@ bool space_between(const Unit& first, const Unit& second) {
     return false;
   }
   if (first.kind == Kind::Ident) {
-    const bool call_like = !is_reserved(first.text) || first.text == "fn" ||
-                           first.text == "Self" || first.text == "pub" ||
-                           first.text.starts_with("r#");
+    // A raw identifier keeps its `r#`, so it is never reserved.
+    const bool reserved = is_reserved(first.text);
+    const bool call_like =
+        !reserved || first.text == "fn" || first.text == "Self" || first.text == "pub";
     if (call_like && second.kind == Kind::Group &&
         second.group->delimiter() == Delimiter::Parenthesis) {
       return false;
     }
-    const bool not_keyword = !is_reserved(first.text) || first.text.starts_with("r#");
-    if (not_keyword && second.is(Kind::Punct, "!")) return false;
+    if (!reserved && second.is(Kind::Punct, "!")) return false;
   }
   if (first.is(Kind::Punct, "#") && second.kind == Kind::Group &&
       second.group->delimiter() == Delimiter::Bracket) {
