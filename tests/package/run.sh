@@ -50,11 +50,9 @@ grep -qx 'license = "MIT OR Apache-2.0"' "$unpacked/Cargo.toml" ||
   fail "the packaged manifest has no license"
 
 echo "== a program built against the unpacked package"
-mkdir -p "$work/program/src" "$work/morvel"
-cp "$here/program.toml" "$work/program/Cargo.toml"
-# The program of the e2e suite's fresh project, which checks a value of every macro.
-cp "$repo/tests/e2e/fresh/main.rs" "$work/program/src/main.rs"
-cp -R "$repo/tests/e2e/morvel/Cargo.toml" "$repo/tests/e2e/morvel/src" "$work/morvel"
+# The e2e suite's fresh project, which checks a value of every macro, on the unpacked package.
+source "$repo/tests/e2e/fresh/project.bash"
+make_fresh_project "$work/program" "$unpacked"
 sums() { (cd "$unpacked" && find . -type f -exec sha256sum {} + | sort); }
 before=$(sums)
 (cd "$work/program" && CARGO_TARGET_DIR="$work/target" "${cargo[@]}" run --quiet)

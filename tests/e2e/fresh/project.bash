@@ -1,10 +1,11 @@
-# Lays out, in DIR, a cargo project outside the repository that depends on the crate and the
-# stand-in runtime by path and runs tests/e2e/fresh/main.rs, which checks a value of each
-# macro. Sourced; needs `here` (tests/e2e) and `repo` (the crate's root).
+# Lays out, in DIR, a cargo project outside the repository that depends on the crate at CRATE
+# (default: `repo`, the crate's root) and on the stand-in runtime by path, and runs
+# tests/e2e/fresh/main.rs, which checks a value of each macro. Sourced.
+fresh_sources=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 make_fresh_project() {
-  local dir=$1
+  local dir=$1 crate=${2:-$repo}
   mkdir -p "$dir/src"
-  cp "$here/fresh/main.rs" "$dir/src/main.rs"
+  cp "$fresh_sources/main.rs" "$dir/src/main.rs"
   cat >"$dir/Cargo.toml" <<TOML
 [package]
 name = "fresh"
@@ -13,8 +14,8 @@ edition = "2021"
 publish = false
 
 [dependencies]
-morvel = { path = "$here/morvel" }
-morvel_macros = { path = "$repo" }
+morvel = { path = "$fresh_sources/../morvel" }
+morvel_macros = { path = "$crate" }
 
 [workspace]
 TOML
