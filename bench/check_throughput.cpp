@@ -13,8 +13,8 @@
 
 #include "bench/rust_corpus.hpp"
 #include "src/proc_macro/source_lexer.hpp"
-#include "tools/morvel-expand/expand_file.hpp"
-#include "tools/morvel-expand/source_tree.hpp"
+#include "tools/morvel-expand/expand/expand_file.hpp"
+#include "tools/morvel-expand/input/source_tree.hpp"
 
 namespace {
 

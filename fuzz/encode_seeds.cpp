@@ -15,7 +15,7 @@
 #include "src/lib.hpp"
 #include "src/proc_macro/source_lexer.hpp"
 #include "src/proc_macro/token_encoding.hpp"
-#include "tools/morvel-expand/invocations.hpp"
+#include "tools/morvel-expand/scan/invocations.hpp"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

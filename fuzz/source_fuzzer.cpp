@@ -10,7 +10,7 @@
 #include "fuzz/expand_checked.hpp"
 #include "fuzz/output_invariants.hpp"
 #include "src/proc_macro/source_lexer.hpp"
-#include "tools/morvel-expand/invocations.hpp"
+#include "tools/morvel-expand/scan/invocations.hpp"
 
 namespace pm = morvel_macros::proc_macro;
 

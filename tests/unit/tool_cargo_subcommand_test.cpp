@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/morvel-expand/cargo_subcommand.hpp"
+#include "tools/morvel-expand/input/cargo_subcommand.hpp"
 
 namespace morvel_expand {
 namespace {

@@ -1,9 +1,9 @@
-#include "tools/morvel-expand/edit_distance.hpp"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string_view>
+
+#include "tools/morvel-expand/expand/edit_distance.hpp"
 
 namespace morvel_expand {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/morvel-expand/expansion_writer.hpp"
+#include "tools/morvel-expand/output/expansion_writer.hpp"
 
 namespace morvel_expand {
 namespace {

@@ -1,6 +1,6 @@
-#include "tools/morvel-expand/json.hpp"
-
 #include <gtest/gtest.h>
+
+#include "tools/morvel-expand/diagnostics/json.hpp"
 
 namespace morvel_expand {
 namespace {

@@ -1,11 +1,10 @@
-#include "tools/morvel-expand/literal_map.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
 #include "src/helpers/string.hpp"
+#include "tools/morvel-expand/scan/literal_map.hpp"
 
 namespace morvel_expand {
 namespace {
@@ -41,7 +40,7 @@ TEST(ToolLiteralMap, MapsEachDenotedByteToTheTextThatWritesIt) {
            {"\"a\r\nb\"", "a|\r\n|b>5"},  // CRLF is one line feed
            {R"(b"\xFF[")", R"(\xFF|[>7)"},
            {R"(r"[\n]")", R"([|\|n|]>6)"},  // raw: no escapes
-           {"r\"a\r\nb\"", "a|\r\n|b>6"},     // but CRLF is one line feed
+           {"r\"a\r\nb\"", "a|\r\n|b>6"},   // but CRLF is one line feed
            {R"(r##"a"#b"##)", R"(a|"|#|b>8)"},
            {R"(br#"x"#)", "x>5"},
            {R"("a"suffix)", "a>2"},
@@ -54,8 +53,8 @@ TEST(ToolLiteralMap, MapsEachDenotedByteToTheTextThatWritesIt) {
 
 // The map has one entry per byte that the project's decoder makes of the literal.
 TEST(ToolLiteralMap, AgreesWithTheDecoder) {
-  for (std::string_view text : {R"("\u{1F600}x\x7f")", "\"tab\\\n\t\t[day]\"", "\"\\\\[\"",
-                                "\"a\\\n \xC2\xA0[day]\""}) {
+  for (std::string_view text :
+       {R"("\u{1F600}x\x7f")", "\"tab\\\n\t\t[day]\"", "\"\\\\[\"", "\"a\\\n \xC2\xA0[day]\""}) {
     EXPECT_EQ(map_literal(text)->sources.size(),
               morvel_macros::string::parse_lit_str_cooked(text.substr(1))->size())
         << text;

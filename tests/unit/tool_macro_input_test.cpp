@@ -1,10 +1,9 @@
-#include "tools/morvel-expand/macro_input.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
+#include "tools/morvel-expand/scan/macro_input.hpp"
 
 namespace morvel_expand {
 namespace {

@@ -1,12 +1,11 @@
-#include "tools/morvel-expand/prescan.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tools/morvel-expand/invocations.hpp"
+#include "tools/morvel-expand/scan/invocations.hpp"
+#include "tools/morvel-expand/scan/prescan.hpp"
 
 namespace morvel_expand {
 namespace {

@@ -1,9 +1,9 @@
-#include "tools/morvel-expand/render.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
+
+#include "tools/morvel-expand/diagnostics/render.hpp"
 
 namespace morvel_expand {
 namespace {
@@ -60,11 +60,10 @@ TEST(ToolRender, ASecondarySpanInsideAPrimaryOneShowsOnTop) {
 // A byte order mark takes no column; a control character is shown as its picture in one
 // column, a tab in four, a zero-width joiner in none; the code follows the level.
 TEST(ToolRender, ControlCharactersAndTheByteOrderMark) {
-  const SourceFile file(
-      "c.rs", "\xEF\xBB\xBF/*\x1b\x01\x7f\t\u200d\r*/ pub const S: &str = \"abc\n");
-  Diagnostic diagnostic{"unterminated double quote string",
-                        {{find(file.text(), "\"abc\n"), true, {}}},
-                        {}};
+  const SourceFile file("c.rs",
+                        "\xEF\xBB\xBF/*\x1b\x01\x7f\t\u200d\r*/ pub const S: &str = \"abc\n");
+  Diagnostic diagnostic{
+      "unterminated double quote string", {{find(file.text(), "\"abc\n"), true, {}}}, {}};
   diagnostic.code = "E0765";
   EXPECT_EQ(render(diagnostic, &file, false), R"(error[E0765]: unterminated double quote string
  --> c.rs:1:32

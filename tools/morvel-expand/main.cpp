@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "tools/morvel-expand/cargo_subcommand.hpp"
-#include "tools/morvel-expand/command_line.hpp"
-#include "tools/morvel-expand/expand_file.hpp"
-#include "tools/morvel-expand/expansion_writer.hpp"
-#include "tools/morvel-expand/json_diagnostic.hpp"
-#include "tools/morvel-expand/read_input.hpp"
-#include "tools/morvel-expand/render.hpp"
-#include "tools/morvel-expand/rustfmt.hpp"
-#include "tools/morvel-expand/source_tree.hpp"
-#include "tools/morvel-expand/terminal.hpp"
+#include "tools/morvel-expand/diagnostics/json_diagnostic.hpp"
+#include "tools/morvel-expand/diagnostics/render.hpp"
+#include "tools/morvel-expand/expand/expand_file.hpp"
+#include "tools/morvel-expand/input/cargo_subcommand.hpp"
+#include "tools/morvel-expand/input/command_line.hpp"
+#include "tools/morvel-expand/input/read_input.hpp"
+#include "tools/morvel-expand/input/source_tree.hpp"
+#include "tools/morvel-expand/output/expansion_writer.hpp"
+#include "tools/morvel-expand/output/rustfmt.hpp"
+#include "tools/morvel-expand/output/terminal.hpp"
 
 namespace {
 

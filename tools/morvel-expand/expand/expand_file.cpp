@@ -1,0 +1,143 @@
+#include "tools/morvel-expand/expand/expand_file.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <iterator>
+
+#include "src/internal_error.hpp"
+#include "src/proc_macro/printer.hpp"
+#include "tools/morvel-expand/expand/compile_error.hpp"
+#include "tools/morvel-expand/expand/description_error.hpp"
+#include "tools/morvel-expand/expand/literal_words.hpp"
+#include "tools/morvel-expand/scan/invocations.hpp"
+#include "tools/morvel-expand/scan/macro_input.hpp"
+#include "tools/morvel-expand/scan/prescan.hpp"
+
+namespace morvel_expand {
+namespace {
+
+using morvel_macros::proc_macro::ByteRange;
+using morvel_macros::proc_macro::SourceSpans;
+using morvel_macros::proc_macro::Span;
+using morvel_macros::proc_macro::TokenStream;
+
+constexpr std::string_view kUnexpectedToken = "unexpected token: ";
+
+// The bytes a diagnostic underlines: from the start of its start span to the end of its end
+// span, or just the start span when the end lies before it.
+ByteRange covered(const CompileError& error, const SourceSpans& spans, ByteRange invocation) {
+  auto range = [&](Span span) { return span.is_host() ? spans.range(span) : invocation; };
+  const ByteRange start = range(error.start);
+  const ByteRange end = range(error.end);
+  if (end.end < start.begin) return start;
+  return {start.begin, std::max(start.end, end.end)};
+}
+
+// The error as the tool reports it, with a second span inside a format description and the
+// suggestions it can make.
+Diagnostic diagnose(CompileError error, const Invocation& invocation, const SourceSpans& spans,
+                    const SourceFile& file) {
+  Diagnostic diagnostic{error.message, {{covered(error, spans, invocation.range), true, {}}}, {}};
+  if (!error.start.is_host()) {
+    // rustc names the macro by its path as written, without the spaces.
+    const auto [begin, end] = invocation.path;
+    std::string path;
+    std::ranges::copy_if(std::string_view(file.text()).substr(begin, end - begin),
+                         std::back_inserter(path), [](char c) { return c > ' '; });
+    diagnostic.originating_macro = std::move(path);
+  }
+  const TokenStream& arguments = invocation.arguments->stream();
+  if (invocation.macro->name == "format_description") {
+    if (auto detail = describe_description_error(arguments, spans, file.text(), error.message)) {
+      diagnostic.spans.push_back({detail->range, false, error.message});
+      for (std::string& help : detail->help) {
+        diagnostic.children.push_back({Level::Help, std::move(help)});
+      }
+    }
+    return diagnostic;
+  }
+  if (!error.message.starts_with(kUnexpectedToken) || !error.start.is_host()) return diagnostic;
+  for (const auto& tree : arguments.trees()) {
+    if (tree.ident() == nullptr || tree.span() != error.start) continue;
+    const ByteRange group = spans.range(invocation.arguments->span());
+    if (auto word =
+            suggest_literal_word(*invocation.macro, file.text(), {group.begin + 1, group.end - 1},
+                                 spans.range(tree.span()))) {
+      diagnostic.children.push_back({Level::Help, "did you mean `" + *word + "`?"});
+    }
+    break;
+  }
+  return diagnostic;
+}
+
+// The invocations that `prescan` found, each lexed on its own; nothing if one does not lex,
+// which leaves the decision to the lexer's run over the whole file.
+std::optional<std::vector<Invocation>> lex_candidates(const std::string& source,
+                                                      const std::vector<CandidateInvocation>& found,
+                                                      SourceSpans& spans,
+                                                      std::deque<TokenStream>& storage) {
+  std::vector<Invocation> out;
+  for (const CandidateInvocation& candidate : found) {
+    auto trees = morvel_macros::proc_macro::lex(
+        std::string_view(source).substr(candidate.name_begin, candidate.end - candidate.name_begin),
+        spans, candidate.name_begin);
+    if (!trees || trees->size() != 3 || trees->trees()[2].group() == nullptr) return std::nullopt;
+    storage.push_back(*std::move(trees));
+    const auto& lexed = storage.back().trees();
+    out.push_back({candidate.macro,
+                   lexed[2].group(),
+                   {candidate.path_begin, candidate.end},
+                   {candidate.path_begin, spans.range(lexed[0].span()).end}});
+  }
+  return out;
+}
+
+}  // namespace
+
+FileExpansion expand_file(const SourceFile& file, bool with_text) {
+  const std::string& source = file.text();
+  SourceSpans spans;
+  std::deque<TokenStream> storage;
+  std::optional<std::vector<Invocation>> invocations;
+  if (const auto found = prescan(source)) {
+    invocations = lex_candidates(source, *found, spans, storage);
+  }
+  if (!invocations) {
+    spans = SourceSpans();
+    storage.clear();
+    auto trees = morvel_macros::proc_macro::lex(source, spans);
+    if (!trees) {
+      const auto& error = trees.error();
+      return {std::nullopt,
+              {{error.message, {{error.range, true, {}}}, {}, Level::Error, {}, error.code}}};
+    }
+    storage.push_back(*std::move(trees));
+    invocations = find_invocations(storage.back(), spans);
+  }
+
+  FileExpansion expansion;
+  if (with_text) expansion.text.emplace();
+  std::size_t copied = 0;
+  for (const Invocation& invocation : *invocations) {
+    const auto [begin, end] = invocation.range;
+    if (with_text) expansion.text->append(source, copied, begin - copied);
+    copied = end;
+    try {
+      const TokenStream output =
+          invocation.macro->expand(macro_input(invocation.arguments->stream(), spans, source));
+      if (auto error = as_compile_error(output)) {
+        expansion.diagnostics.push_back(diagnose(*std::move(error), invocation, spans, file));
+      }
+      if (with_text) *expansion.text += morvel_macros::proc_macro::print(output);
+    } catch (const morvel_macros::InternalError& panic) {
+      expansion.diagnostics.push_back({"proc macro panicked",
+                                       {{invocation.range, true, {}}},
+                                       {{Level::Help, "message: " + panic.text()}}});
+      if (with_text) expansion.text->append(source, begin, end - begin);
+    }
+  }
+  if (with_text) expansion.text->append(source, copied);
+  return expansion;
+}
+
+}  // namespace morvel_expand

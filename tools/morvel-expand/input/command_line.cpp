@@ -1,0 +1,134 @@
+#include "tools/morvel-expand/input/command_line.hpp"
+
+namespace morvel_expand {
+namespace {
+
+using morvel_macros::Expected;
+using morvel_macros::Unexpected;
+
+// The value of `--name=value` or `--name value`; `i` moves past a separate value.
+Expected<std::string_view, std::string> option_value(std::span<const std::string_view> args,
+                                                     std::size_t& i, std::string_view name) {
+  const std::string_view arg = args[i];
+  if (arg.size() > name.size()) return arg.substr(name.size() + 1);
+  if (i + 1 == args.size()) {
+    std::string message = "`";
+    message.append(name).append("` needs a value");
+    return Unexpected(std::move(message));
+  }
+  return args[++i];
+}
+
+bool is_option(std::string_view arg, std::string_view name) {
+  return arg == name ||
+         (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
+}
+
+}  // namespace
+
+Expected<Options, std::string> parse_command_line(std::span<const std::string_view> args) {
+  Options options;
+  bool options_end = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    // `-` is a file name (standard input), and after `--` every argument is one.
+    if (options_end || arg == "-" || !arg.starts_with('-')) {
+      options.paths.emplace_back(arg);
+    } else if (arg == "--") {
+      options_end = true;
+    } else if (arg == "--check") {
+      options.check = true;
+    } else if (arg == "--no-format") {
+      options.format = false;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--version" || arg == "-V") {
+      options.version = true;
+    } else if (arg == "-e") {
+      if (options.expression) return Unexpected("`-e` given more than once");
+      if (i + 1 == args.size()) return Unexpected("`-e` needs an expression");
+      options.expression = std::string(args[++i]);
+    } else if (is_option(arg, "--message-format")) {
+      const auto value = option_value(args, i, "--message-format");
+      if (!value) return Unexpected(value.error());
+      if (*value == "human") {
+        options.message_format = MessageFormat::Human;
+      } else if (*value == "json") {
+        options.message_format = MessageFormat::Json;
+      } else {
+        return Unexpected("unknown message format `" + std::string(*value) +
+                          "`: expected `human` or `json`");
+      }
+    } else if (is_option(arg, "--color")) {
+      const auto value = option_value(args, i, "--color");
+      if (!value) return Unexpected(value.error());
+      if (*value == "auto") {
+        options.colour = Colour::Auto;
+      } else if (*value == "always") {
+        options.colour = Colour::Always;
+      } else if (*value == "never") {
+        options.colour = Colour::Never;
+      } else {
+        return Unexpected("unknown colour setting `" + std::string(*value) +
+                          "`: expected `auto`, `always` or `never`");
+      }
+    } else {
+      return Unexpected("unknown option `" + std::string(arg) + "`");
+    }
+  }
+  if (options.expression && !options.paths.empty()) {
+    return Unexpected("`-e` and files cannot be given together");
+  }
+  return options;
+}
+
+std::string help_text() {
+  return std::string(kVersion) + "\n" +
+         "Expands the date, time and format-description macros of Rust source files with the\n"
+         "core the compiler runs, and reports their errors as rustc does.\n"
+         "\n" +
+         std::string(kUsage) + "\n" +
+         R"(
+Arguments:
+  PATH...                  Rust source files to expand, printed with every invocation
+                           replaced by its expansion; `-` reads standard input, as does no
+                           path when standard input is not a terminal. With several files,
+                           each is preceded by a `// PATH` comment line. With --check, a
+                           directory stands for every `*.rs` file below it (skipping
+                           `target` and hidden directories), in sorted order.
+                             morvel-expand src/main.rs
+
+Options:
+  --check                  Check only: report every error of every file and print no
+                           source. A file that does not lex is reported with its first lex
+                           error, as rustc would reject it.
+                             morvel-expand --check src/ tests/
+  -e EXPR                  Expand EXPR instead of files; it is named `<expr>` in messages.
+                             morvel-expand -e 'date!(2020-01-31)'
+  --no-format              Print the expansions as the macros write them, each on one line.
+                           Without it the expanded source goes through `rustfmt` when that
+                           is on PATH, and is printed as it is if rustfmt cannot format it.
+                             morvel-expand --no-format src/main.rs
+  --message-format=FORMAT  `human` (the default): diagnostics as rustc prints them;
+                           `json`: one rustc JSON diagnostic per line, on standard error.
+                             morvel-expand --check --message-format=json src/
+  --color=WHEN             Colour the diagnostics as rustc does: `auto` (the default) when
+                           standard error is a terminal, unless NO_COLOR is set or TERM is
+                           `dumb`; `always` or `never`.
+                             morvel-expand --check --color=always src/ 2>&1 | less -R
+  -h, --help               Print this help.
+                             morvel-expand --help
+  -V, --version            Print the version.
+                             morvel-expand --version
+
+As a cargo subcommand (installed as `cargo-morvel-expand`), `cargo morvel-expand` with no
+path checks the package around the current directory, as --check does its directory: the
+nearest one upwards that holds a `Cargo.toml`.
+                             cargo morvel-expand
+
+Exit status: 0 when every invocation expands, 1 when any fails or a file does not lex,
+2 for a bad command line or a path that cannot be read.
+)";
+}
+
+}  // namespace morvel_expand
