@@ -91,9 +91,9 @@ TEST(ToolPrescan, FindsWhatTheTokenTreesGive) {
   same("#![a(date!(x))]", {"date|date!(x)"});
 }
 
-// What rustc does not expand where it stands: the arguments of `stringify!`, and an input
-// with a metavariable or a repetition of a `macro_rules!` transcriber. A `$` before anything
-// else is a token of the input.
+// What rustc does not expand where it stands: the arguments of `stringify!`, and, inside
+// another macro's input or a definition's body, an input with a metavariable or a repetition
+// of a transcriber. A `$` before anything else, or outside them, is a token of the input.
 TEST(ToolPrescan, SkipsTextAndTranscribers) {
   same("stringify!(date!(x)) std::stringify![rede!(y)] r#stringify!{offset!(z)} date!(w)",
        {"date|date!(w)"});
@@ -104,6 +104,12 @@ TEST(ToolPrescan, SkipsTextAndTranscribers) {
       {});
   same("date!($) date!(1 $ 2) date!($ [x]) f($y, rede!(1:00))",
        {"date|date!($)", "date|date!(1 $ 2)", "date|date!($ [x])", "rede|rede!(1:00)"});
+  same("fn f() { date!($(2021-02-29)); let _ = [rede!($t)]; }",
+       {"date|date!($(2021-02-29))", "rede|rede!($t)"});
+  same("m!{ date!($x) } a::m![{ rede!($($t)*) }] $m!(offset!($x)) macro_rules! n ( [date!($y)] )",
+       {});
+  // Neither `::` nor a doc comment stands between a macro's name and its `!`.
+  same("a:: !(date!($x)) m /// d\n !(rede!($x))", {"date|date!($x)", "rede|rede!($x)"});
 }
 
 // The scan keeps no trees, so nesting far deeper than the lexer takes (and than rustc takes)

@@ -72,15 +72,25 @@ bool holds_metavariable(const TokenStream& input) {
   return false;
 }
 
-// The trees of a stream still to be searched, from `next` on.
+// Whether the group at `i` is the input of a macro, `name!(...)`, or the body of a
+// `macro_rules! name {...}`: a group that rustc may hand on as tokens, unexpanded.
+bool is_macro_input(std::span<const TokenTree> trees, std::size_t i) {
+  if (i >= 2 && is_punct(trees[i - 1], '!') && trees[i - 2].ident() != nullptr) return true;
+  return i >= 3 && trees[i - 1].ident() != nullptr && is_punct(trees[i - 2], '!') &&
+         trees[i - 3].ident() != nullptr && trees[i - 3].ident()->text() == "macro_rules";
+}
+
+// The trees of a stream still to be searched, from `next` on, and whether they are inside
+// the input of a macro or the body of a macro definition.
 struct Pending {
   std::span<const TokenTree> trees;
   std::size_t next;
+  bool in_macro;
 };
 
 void find_in(const TokenStream& stream, const SourceSpans& spans, std::vector<Invocation>& out) {
   // Depth first with a stack of its own, so that deep nesting costs no call stack.
-  std::vector<Pending> pending = {{stream.trees(), 0}};
+  std::vector<Pending> pending = {{stream.trees(), 0, false}};
   while (!pending.empty()) {
     Pending& top = pending.back();
     if (top.next == top.trees.size()) {
@@ -89,8 +99,9 @@ void find_in(const TokenStream& stream, const SourceSpans& spans, std::vector<In
     }
     const auto trees = top.trees;
     const std::size_t i = top.next++;
+    const bool in_macro = top.in_macro;
     if (const auto* group = trees[i].group()) {
-      pending.push_back({group->stream().trees(), 0});
+      pending.push_back({group->stream().trees(), 0, in_macro || is_macro_input(trees, i)});
       continue;
     }
     const auto* ident = trees[i].ident();
@@ -100,7 +111,9 @@ void find_in(const TokenStream& stream, const SourceSpans& spans, std::vector<In
     const MacroEntry* macro = macro_named(ident->text());
     if (macro == nullptr && !is_stringify(ident->text())) continue;
     top.next = i + 3;
-    if (macro == nullptr || holds_metavariable(arguments->stream())) continue;
+    // A metavariable may stand in a transcriber: such an input is known only where the
+    // transcriber is used. Outside any macro it is a `$` token like any other.
+    if (macro == nullptr || (in_macro && holds_metavariable(arguments->stream()))) continue;
     const std::size_t begin = spans.range(trees[path_start(trees, i)].span()).begin;
     out.push_back({macro,
                    arguments,

@@ -33,10 +33,10 @@ bool is_stringify(std::string_view name);
 /// Every `name!(...)`, `name![...]` and `name!{...}` in `trees` whose name is in
 /// `morvel_macros::macro_table()`, bare or path-qualified (`morvel::date!`, `::m::rede!`),
 /// inside groups at any depth, in source order. The input of an invocation is not searched:
-/// it belongs to that macro; nor are the arguments of `stringify!`. An invocation whose input
-/// holds a `$` followed by an identifier or a `(` group (a metavariable or a repetition of a
-/// `macro_rules!` transcriber) is left out: its input is known only where the transcriber is
-/// used.
+/// it belongs to that macro; nor are the arguments of `stringify!`. An invocation inside the
+/// input of another macro or the body of a `macro_rules!`, whose input holds a `$` followed by
+/// an identifier or a `(` group (a metavariable or a repetition of a transcriber), is left
+/// out: its input is known only where the transcriber is used.
 std::vector<Invocation> find_invocations(const morvel_macros::proc_macro::TokenStream& trees,
                                          const morvel_macros::proc_macro::SourceSpans& spans);
 
