@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/morvel-expand/scan/macro_names.hpp"
+
 namespace morvel_expand {
 namespace {
 
@@ -22,16 +24,6 @@ constexpr std::array<std::string_view, 43> kKeywords = {
     "match",  "mod",   "move",  "mut",    "pub",      "ref",      "return", "static",   "struct",
     "trait",  "true",  "type",  "unsafe", "use",      "where",    "while",  "abstract", "become",
     "box",    "do",    "final", "macro",  "override", "priv",     "yield"};
-
-bool is_punct(const TokenTree& tree, char ch) {
-  const auto* punct = tree.punct();
-  return punct != nullptr && *punct == ch;
-}
-
-bool is_path_separator(std::span<const TokenTree> trees, std::size_t first) {
-  return is_punct(trees[first], ':') && trees[first].punct()->spacing() == Spacing::Joint &&
-         is_punct(trees[first + 1], ':');
-}
 
 bool is_path_segment(const TokenTree& tree) {
   const auto* ident = tree.ident();
@@ -88,7 +80,8 @@ struct Pending {
   bool in_macro;
 };
 
-void find_in(const TokenStream& stream, const SourceSpans& spans, std::vector<Invocation>& out) {
+void find_in(const TokenStream& stream, const SourceSpans& spans, const MacroNames& names,
+             std::vector<Invocation>& out) {
   // Depth first with a stack of its own, so that deep nesting costs no call stack.
   std::vector<Pending> pending = {{stream.trees(), 0, false}};
   while (!pending.empty()) {
@@ -108,7 +101,7 @@ void find_in(const TokenStream& stream, const SourceSpans& spans, std::vector<In
     if (ident == nullptr || i + 2 >= trees.size() || !is_punct(trees[i + 1], '!')) continue;
     const auto* arguments = trees[i + 2].group();
     if (arguments == nullptr || arguments->delimiter() == Delimiter::None) continue;
-    const MacroEntry* macro = macro_named(ident->text());
+    const MacroEntry* macro = names.candidate(ident->text());
     if (macro == nullptr && !is_stringify(ident->text())) continue;
     top.next = i + 3;
     // A metavariable may stand in a transcriber: such an input is known only where the
@@ -124,6 +117,16 @@ void find_in(const TokenStream& stream, const SourceSpans& spans, std::vector<In
 
 }  // namespace
 
+bool is_punct(const TokenTree& tree, char ch) {
+  const auto* punct = tree.punct();
+  return punct != nullptr && *punct == ch;
+}
+
+bool is_path_separator(std::span<const TokenTree> trees, std::size_t first) {
+  return first + 1 < trees.size() && is_punct(trees[first], ':') &&
+         trees[first].punct()->spacing() == Spacing::Joint && is_punct(trees[first + 1], ':');
+}
+
 const MacroEntry* macro_named(std::string_view name) {
   // `r#date!` calls `date!`.
   if (name.starts_with("r#")) name.remove_prefix(2);
@@ -138,9 +141,10 @@ bool is_keyword(std::string_view name) {
   return std::ranges::find(kKeywords, name) != kKeywords.end();
 }
 
-std::vector<Invocation> find_invocations(const TokenStream& trees, const SourceSpans& spans) {
+std::vector<Invocation> find_invocations(const TokenStream& trees, const SourceSpans& spans,
+                                         const MacroNames& names) {
   std::vector<Invocation> out;
-  find_in(trees, spans, out);
+  find_in(trees, spans, names, out);
   return out;
 }
 

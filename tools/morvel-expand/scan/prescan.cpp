@@ -64,7 +64,7 @@ class Scanner {
     }
   }
 
-  std::optional<std::vector<CandidateInvocation>> run() {
+  std::optional<Prescan> run() {
     if (has_non_ascii(s_) && morvel_macros::proc_macro::detail::find_invalid_utf8(s_)) {
       return std::nullopt;
     }
@@ -73,7 +73,7 @@ class Scanner {
       if (!token()) return std::nullopt;
     }
     if (!open_.empty()) return std::nullopt;
-    return std::move(found_);
+    return Prescan{std::move(found_), std::move(uses_)};
   }
 
  private:
@@ -145,9 +145,10 @@ class Scanner {
       case '&':
       case '|':
       case '@':
+      case ';':
+        return semicolon();
       case '.':
       case ',':
-      case ';':
       case '#':
       case '?':
         return punct();
@@ -169,6 +170,14 @@ class Scanner {
     ++i_;
     other();
     return true;
+  }
+
+  bool semicolon() {
+    if (use_depth_ == open_.size() + 1) {
+      uses_.push_back({use_begin_, i_ + 1});
+      use_depth_ = 0;
+    }
+    return punct();
   }
 
   void other() {
@@ -382,6 +391,10 @@ class Scanner {
     opener_ = opener_ == Opener::RulesBang ? Opener::RulesName
               : name == "macro_rules"      ? Opener::Rules
                                            : Opener::Ident;
+    if (name == "use" && invocation_depth_ == 0) {
+      use_begin_ = begin;
+      use_depth_ = open_.size() + 1;
+    }
     if (last_ != Last::PathSeparator) chain_begin_ = begin;
     last_ = Last::Ident;
     last_ident_ = name;
@@ -420,6 +433,7 @@ class Scanner {
     open_.pop_back();
     ++i_;
     if (macro_input_depth_ > open_.size()) macro_input_depth_ = 0;
+    if (use_depth_ > open_.size() + 1) use_depth_ = 0;
     if (invocation_depth_ > open_.size()) {
       pending_.end = i_;
       if (pending_.macro != nullptr) found_.push_back(pending_);
@@ -452,11 +466,16 @@ class Scanner {
   /// definition opened; 0 outside them.
   std::size_t macro_input_depth_ = 0;
   std::vector<CandidateInvocation> found_;
+  /// Where the `use` item being read began, and one more than the number of groups open at
+  /// its `use`; 0 outside one.
+  std::size_t use_begin_ = 0;
+  std::size_t use_depth_ = 0;
+  std::vector<morvel_macros::proc_macro::ByteRange> uses_;
 };
 
 }  // namespace
 
-std::optional<std::vector<CandidateInvocation>> prescan(std::string_view source) {
+std::optional<Prescan> prescan(std::string_view source) {
   return Scanner(source).run();
 }
 
