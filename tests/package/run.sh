@@ -26,12 +26,12 @@ fail() {
 
 echo "== package contents"
 "${cargo[@]}" package --manifest-path "$repo/Cargo.toml" --list --allow-dirty >"$work/list"
-# Fuzz inputs, tests, benchmarks and the CMake build serve the repository, not a build of the
-# crate.
-if grep -E '^(fuzz|tests|bench)/|(^|/)CMake[^/]*$|\.cmake$' "$work/list"; then
+# Fuzz inputs, tests, benchmarks, the CMake build and the repository's README (the tool and
+# the development commands) serve the repository, not a build of the crate.
+if grep -E '^(fuzz|tests|bench)/|(^|/)CMake[^/]*$|\.cmake$|^README\.md$' "$work/list"; then
   fail "the package holds the files above, which no build of the crate needs"
 fi
-for file in Cargo.toml LICENSE-APACHE LICENSE-MIT README.md build.rs bridge/lib.rs \
+for file in Cargo.toml LICENSE-APACHE LICENSE-MIT bridge/README.md build.rs bridge/lib.rs \
   bridge/doc/runtime.rs; do
   grep -qx "$file" "$work/list" || fail "the package lacks $file"
 done
