@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "tools/morvel-expand/expand/expand_file.hpp"
 #include "tools/morvel-expand/input/cargo_subcommand.hpp"
 #include "tools/morvel-expand/input/command_line.hpp"
+#include "tools/morvel-expand/input/edition_resolver.hpp"
 #include "tools/morvel-expand/input/read_input.hpp"
 #include "tools/morvel-expand/input/source_tree.hpp"
 #include "tools/morvel-expand/output/expansion_writer.hpp"
@@ -23,6 +25,7 @@
 namespace {
 
 using morvel_expand::Diagnostic;
+using morvel_expand::ManifestError;
 using morvel_expand::MessageFormat;
 using morvel_expand::SourceFile;
 using morvel_expand::StandardStream;
@@ -56,6 +59,17 @@ class Reporter {
   // An error with no place in a source: a path that cannot be read or used.
   void report_bad_path(std::string message) {
     report({std::move(message), {}, {}}, nullptr, kBadUsage);
+  }
+
+  // A manifest that keeps the edition of files from being known, at its place in it.
+  void report_manifest(const ManifestError& error) {
+    Diagnostic diagnostic{error.message, {}, {}};
+    if (error.range) diagnostic.spans.push_back({*error.range, true, {}});
+    for (const std::string& cause : error.causes) {
+      diagnostic.children.push_back({morvel_expand::Level::Note, cause});
+    }
+    const SourceFile manifest(error.path, error.text);
+    report(diagnostic, error.range ? &manifest : nullptr, kBadUsage);
   }
 
   // The closing count, as rustc ends a failed compilation.
@@ -119,30 +133,41 @@ int main(int argc, char** argv) {
   }
 
   morvel_expand::ExpansionWriter writer(std::cout, options->paths.size() > 1);
-  auto expand = [&](const SourceFile& file) {
-    auto expansion = morvel_expand::expand_file(file, !options->check);
+  const auto edition = options->edition.value_or(morvel_expand::kEditionWithoutManifest);
+  morvel_expand::EditionResolver editions(edition);
+  std::set<const ManifestError*> reported_manifests;
+  auto expand = [&](const SourceFile& file, morvel_macros::proc_macro::Edition file_edition) {
+    auto expansion = morvel_expand::expand_file(file, !options->check, file_edition);
     for (const Diagnostic& diagnostic : expansion.diagnostics) {
       reporter.report(diagnostic, &file, kFailed);
     }
     if (!expansion.text) return;
     std::string text = *std::move(expansion.text);
-    if (options->format) text = morvel_expand::format_with_rustfmt(std::move(text));
+    if (options->format) text = morvel_expand::format_with_rustfmt(std::move(text), file_edition);
     // An expression from the command line has no line end of its own.
     if (options->expression && !text.ends_with('\n')) text += '\n';
     writer.write(file.name(), text);
   };
   auto expand_path = [&](const std::string& path) {
+    auto file_edition = options->edition ? *options->edition : editions.edition_of(path);
+    if (!file_edition) {
+      // Every file of the package is left unchecked; its manifest is reported once.
+      if (reported_manifests.insert(file_edition.error()).second) {
+        reporter.report_manifest(*file_edition.error());
+      }
+      return;
+    }
     auto text = morvel_expand::read_file(path);
     if (!text) {
       reporter.report_bad_path("couldn't read `" + path + "`: " + text.error());
       return;
     }
-    expand(SourceFile(path, *std::move(text)));
+    expand(SourceFile(path, *std::move(text)), *file_edition);
   };
 
   std::vector<std::string> paths = options->paths;
   if (paths.empty() && !options->expression) paths.emplace_back("-");
-  if (options->expression) expand(SourceFile("<expr>", *options->expression));
+  if (options->expression) expand(SourceFile("<expr>", *options->expression), edition);
   for (const std::string& path : paths) {
     std::error_code error;
     if (path == "-") {
@@ -151,7 +176,7 @@ int main(int argc, char** argv) {
         reporter.report_bad_path("couldn't read `<stdin>`: " + text.error());
         continue;
       }
-      expand(SourceFile("<stdin>", *std::move(text)));
+      expand(SourceFile("<stdin>", *std::move(text)), edition);
     } else if (!std::filesystem::is_directory(path, error)) {
       expand_path(path);
     } else if (!options->check) {

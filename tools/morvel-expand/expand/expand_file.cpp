@@ -17,6 +17,7 @@ namespace morvel_expand {
 namespace {
 
 using morvel_macros::proc_macro::ByteRange;
+using morvel_macros::proc_macro::Edition;
 using morvel_macros::proc_macro::SourceSpans;
 using morvel_macros::proc_macro::Span;
 using morvel_macros::proc_macro::TokenStream;
@@ -36,7 +37,7 @@ ByteRange covered(const CompileError& error, const SourceSpans& spans, ByteRange
 // The error as the tool reports it, with a second span inside a format description and the
 // suggestions it can make.
 Diagnostic diagnose(CompileError error, const Invocation& invocation, const SourceSpans& spans,
-                    const SourceFile& file) {
+                    const SourceFile& file, Edition edition) {
   Diagnostic diagnostic{error.message, {{covered(error, spans, invocation.range), true, {}}}, {}};
   if (!error.start.is_host()) {
     // rustc names the macro by its path as written, without the spaces.
@@ -62,7 +63,7 @@ Diagnostic diagnose(CompileError error, const Invocation& invocation, const Sour
     const ByteRange group = spans.range(invocation.arguments->span());
     if (auto word =
             suggest_literal_word(*invocation.macro, file.text(), {group.begin + 1, group.end - 1},
-                                 spans.range(tree.span()))) {
+                                 spans.range(tree.span()), edition)) {
       diagnostic.children.push_back({Level::Help, "did you mean `" + *word + "`?"});
     }
     break;
@@ -75,12 +76,13 @@ Diagnostic diagnose(CompileError error, const Invocation& invocation, const Sour
 std::optional<std::vector<Invocation>> lex_candidates(const std::string& source,
                                                       const std::vector<CandidateInvocation>& found,
                                                       SourceSpans& spans,
-                                                      std::deque<TokenStream>& storage) {
+                                                      std::deque<TokenStream>& storage,
+                                                      Edition edition) {
   std::vector<Invocation> out;
   for (const CandidateInvocation& candidate : found) {
     auto trees = morvel_macros::proc_macro::lex(
         std::string_view(source).substr(candidate.name_begin, candidate.end - candidate.name_begin),
-        spans, candidate.name_begin);
+        spans, candidate.name_begin, edition);
     if (!trees || trees->size() != 3 || trees->trees()[2].group() == nullptr) return std::nullopt;
     storage.push_back(*std::move(trees));
     const auto& lexed = storage.back().trees();
@@ -94,18 +96,18 @@ std::optional<std::vector<Invocation>> lex_candidates(const std::string& source,
 
 }  // namespace
 
-FileExpansion expand_file(const SourceFile& file, bool with_text) {
+FileExpansion expand_file(const SourceFile& file, bool with_text, Edition edition) {
   const std::string& source = file.text();
   SourceSpans spans;
   std::deque<TokenStream> storage;
   std::optional<std::vector<Invocation>> invocations;
-  if (const auto found = prescan(source)) {
-    invocations = lex_candidates(source, *found, spans, storage);
+  if (const auto found = prescan(source, edition)) {
+    invocations = lex_candidates(source, *found, spans, storage, edition);
   }
   if (!invocations) {
     spans = SourceSpans();
     storage.clear();
-    auto trees = morvel_macros::proc_macro::lex(source, spans);
+    auto trees = morvel_macros::proc_macro::lex(source, spans, 0, edition);
     if (!trees) {
       const auto& error = trees.error();
       return {std::nullopt,
@@ -126,7 +128,8 @@ FileExpansion expand_file(const SourceFile& file, bool with_text) {
       const TokenStream output =
           invocation.macro->expand(macro_input(invocation.arguments->stream(), spans, source));
       if (auto error = as_compile_error(output)) {
-        expansion.diagnostics.push_back(diagnose(*std::move(error), invocation, spans, file));
+        expansion.diagnostics.push_back(
+            diagnose(*std::move(error), invocation, spans, file, edition));
       }
       if (with_text) *expansion.text += morvel_macros::proc_macro::print(output);
     } catch (const morvel_macros::InternalError& panic) {

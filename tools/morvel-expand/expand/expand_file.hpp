@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "src/proc_macro/edition.hpp"
 #include "tools/morvel-expand/diagnostics/diagnostic.hpp"
 #include "tools/morvel-expand/diagnostics/source_map.hpp"
 
@@ -25,7 +26,9 @@ struct FileExpansion {
 /// at the invocation. A file that does not lex gives its first lex error and nothing else,
 /// as rustc would refuse it. Only the invocations are lexed into token trees when a quick
 /// scan of the file finds nothing unusual; otherwise the whole file is. `with_text` asks
-/// for the expanded text.
-FileExpansion expand_file(const SourceFile& file, bool with_text);
+/// for the expanded text; `edition` is the file's, whose lexer rules apply.
+FileExpansion expand_file(
+    const SourceFile& file, bool with_text,
+    morvel_macros::proc_macro::Edition edition = morvel_macros::proc_macro::Edition::Rust2021);
 
 }  // namespace morvel_expand
