@@ -101,25 +101,24 @@ Edition target_edition(const Manifest& manifest, Edition package_edition, const 
   for (const Root& root : roots) {
     if (root.file == file) return root.edition.value_or(package_edition);
   }
-  const Root* closest = nullptr;
-  bool tied = false;
+  // The targets whose module directory holds the file most closely: the library among them,
+  // or else the one edition they all have.
+  std::size_t closest = 0;
   for (const Root& root : roots) {
-    if (!in_module_directory(root.file, file, package)) continue;
-    if (closest == nullptr || depth(root.file) > depth(closest->file)) {
-      closest = &root;
-      tied = false;
-    } else if (depth(root.file) == depth(closest->file) &&
-               root.file.parent_path() == closest->file.parent_path()) {
-      if (root.lib) {
-        closest = &root;
-        tied = false;
-      } else if (!closest->lib && root.edition != closest->edition) {
-        tied = true;
-      }
+    if (in_module_directory(root.file, file, package))
+      closest = std::max(closest, depth(root.file));
+  }
+  std::vector<const Root*> holders;
+  for (const Root& root : roots) {
+    if (depth(root.file) == closest && in_module_directory(root.file, file, package)) {
+      if (root.lib) return root.edition.value_or(package_edition);
+      holders.push_back(&root);
     }
   }
-  if (closest == nullptr || tied) return package_edition;
-  return closest->edition.value_or(package_edition);
+  const bool one_edition = std::ranges::all_of(
+      holders, [&](const Root* root) { return root->edition == holders.front()->edition; });
+  if (holders.empty() || !one_edition) return package_edition;
+  return holders.front()->edition.value_or(package_edition);
 }
 
 }  // namespace
