@@ -106,6 +106,10 @@ TEST(ToolPrescan, SkipsTextAndTranscribers) {
       {});
   same("date!($) date!(1 $ 2) date!($ [x]) f($y, rede!(1:00))",
        {"date|date!($)", "date|date!(1 $ 2)", "date|date!($ [x])", "rede|rede!(1:00)"});
+  // A lifetime is no macro's name.
+  same("'date!(x) f('rede![y])", {});
+  // A punctuation token after the `$` ends what could be a metavariable.
+  same("date!($!(x)) rede!($::(y))", {"date|date!($!(x))", "rede|rede!($::(y))"});
 }
 
 // The scan keeps no trees, so nesting far deeper than the lexer takes (and than rustc takes)

@@ -118,6 +118,7 @@ class Scanner {
       case '!':
         call_ = call_ == Call::Name ? Call::Bang : Call::None;
         last_ = Last::Other;
+        after_dollar_ = false;
         ++i_;
         return true;
       case '(':
@@ -312,9 +313,9 @@ class Scanner {
       return false;
     }
     if (!raw && since_2021_ && cursor.peek() == '#') return false;
+    // A lifetime names no macro: `'date!(x)` is no invocation.
     i_ = cursor.pos();
     other();
-    ident(begin + 1, i_);
     return true;
   }
 
@@ -378,6 +379,7 @@ class Scanner {
     if (!after_segment) chain_begin_ = begin;
     last_ = Last::PathSeparator;
     call_ = Call::None;
+    after_dollar_ = false;
     return true;
   }
 
