@@ -15,6 +15,11 @@ using morvel_macros::proc_macro::Edition;
 using Kind = ManifestTarget::Kind;
 
 constexpr std::string_view kManifestName = "Cargo.toml";
+#ifdef _WIN32
+constexpr std::string_view kSeparators = "/\\";
+#else
+constexpr std::string_view kSeparators = "/";
+#endif
 
 bool is_below(const fs::path& file, const fs::path& directory) {
   const auto [end, _] = std::mismatch(directory.begin(), directory.end(), file.begin(), file.end());
@@ -76,10 +81,6 @@ bool in_module_directory(const fs::path& root, const fs::path& file, const fs::p
 
 Edition target_edition(const Manifest& manifest, Edition package_edition, const fs::path& package,
                        const fs::path& file) {
-  const bool own_editions = std::ranges::any_of(
-      manifest.targets, [](const ManifestTarget& target) { return target.edition.has_value(); });
-  if (!own_editions) return package_edition;
-
   std::vector<Root> roots;
   bool lib_declared = false;
   for (const ManifestTarget& target : manifest.targets) {
@@ -229,18 +230,34 @@ EditionResolver::Result<Edition> EditionResolver::package_edition(const fs::path
   return *directory(package).edition;
 }
 
+EditionResolver::Files EditionResolver::files_in(const std::string& named) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(named.empty() ? fs::path(".") : fs::path(named), error);
+  if (error) return {outside_packages_, nullptr, {}};
+  absolute = absolute.lexically_normal();
+  // `a/b/` normalises to `a/b/`, with an empty last part.
+  if (!absolute.has_filename()) absolute = absolute.parent_path();
+  auto owner = owner_of(absolute);
+  if (!owner) return {Unexpected(owner.error()), nullptr, {}};
+  if (!*owner) return {outside_packages_, nullptr, {}};
+  const Manifest& manifest = *directory(**owner).manifest;
+  const bool own_editions = std::ranges::any_of(
+      manifest.targets, [](const ManifestTarget& target) { return target.edition.has_value(); });
+  return {package_edition(**owner), own_editions ? &manifest : nullptr, **owner};
+}
+
 morvel_macros::Expected<Edition, const ManifestError*> EditionResolver::edition_of(
     const std::string& path) {
+  const std::size_t separator = path.find_last_of(kSeparators);
+  const std::string directory = separator == path.npos ? "" : path.substr(0, separator + 1);
+  auto found = files_.find(directory);
+  if (found == files_.end()) found = files_.emplace(directory, files_in(directory)).first;
+  const Files& files = found->second;
+  if (!files.package_edition || files.manifest == nullptr) return files.package_edition;
   std::error_code error;
-  fs::path file = fs::absolute(path, error);
-  if (error) return outside_packages_;
-  file = file.lexically_normal();
-  auto owner = owner_of(file.parent_path());
-  if (!owner) return Unexpected(owner.error());
-  if (!*owner) return outside_packages_;
-  auto edition = package_edition(**owner);
-  if (!edition) return edition;
-  return target_edition(*directory(**owner).manifest, *edition, **owner, file);
+  const fs::path file = fs::absolute(path, error).lexically_normal();
+  if (error) return files.package_edition;
+  return target_edition(*files.manifest, *files.package_edition, files.package, file);
 }
 
 }  // namespace morvel_expand

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "src/proc_macro/edition.hpp"
@@ -75,8 +76,20 @@ class EditionResolver {
   Result<Edition> inherited_edition(const std::filesystem::path& package);
   Result<const Manifest*> workspace_root(const std::filesystem::path& package);
 
+  // What the files of one directory, as the caller names it, have in common.
+  struct Files {
+    Result<Edition> package_edition;
+    /// The manifest of their package, when it gives targets editions of their own, and the
+    /// package's directory; null otherwise.
+    const Manifest* manifest;
+    std::filesystem::path package;
+  };
+  Files files_in(const std::string& named);
+
   Edition outside_packages_;
   std::map<std::filesystem::path, Directory> directories_;
+  /// By the directory part of the paths asked about, so that a file costs one lookup.
+  std::unordered_map<std::string, Files> files_;
   /// Errors about a manifest found while resolving another one's inheritance.
   std::vector<std::unique_ptr<ManifestError>> inheritance_errors_;
 };
