@@ -256,7 +256,8 @@ verdicts '#"hi' 'error[E0765]: unterminated double quote string @2:7' \
   'error[E0765]: unterminated double quote string @2:7' \
   'error[E0765]: unterminated double quote string @2:7' \
   'error[E0765]: unterminated double quote string @2:7'
-# The same in every edition.
+# The same in every edition; a lifetime names no macro.
 verdicts '# [a] #!x r#a b"x" br#"y"# r"z" gen async' ok ok ok ok
+verdicts "'date!(2021-02-29)" ok ok ok ok
 
 finish
