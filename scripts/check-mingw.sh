@@ -15,11 +15,22 @@ fi
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
+# toml++, header-only, from the system's headers: a directory of its own holds a link to it,
+# as the system's include directory itself has the host's C library headers in it.
+toml_headers=${TOMLPLUSPLUS_INCLUDE_DIR:-/usr/include}/toml++
+if [ ! -e "$toml_headers/toml.h" ]; then
+  echo "check-mingw: toml++ not found in '$toml_headers' (Debian package libtomlplusplus-dev)" >&2
+  exit 1
+fi
+mkdir "$logs/include"
+ln -s "$toml_headers" "$logs/include/toml++"
+
 # Each source's diagnostics go to a file of their own, printed once all are done, so that
 # parallel compiles do not interleave them.
 compile() {
   local log=$logs/${1//\//_}.log
-  "$compiler" -std=c++20 -Wall -Wextra -Wpedantic -I. -c "$1" -o "${log%.log}.o" >"$log" 2>&1 ||
+  "$compiler" -std=c++20 -Wall -Wextra -Wpedantic -I. -isystem "$logs/include" -c "$1" \
+    -o "${log%.log}.o" >"$log" 2>&1 ||
     echo "$1" >"$log.failed"
 }
 export -f compile

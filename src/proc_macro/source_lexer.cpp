@@ -132,8 +132,9 @@ class Lexer {
  public:
   // Spans are registered at `base_offset` + the byte index in `source`, so that trees made
   // from a part of a file have the file's offsets.
-  Lexer(std::string_view source, std::size_t start, SourceSpans& spans, std::size_t base_offset)
-      : cursor_(source, start), spans_(spans), base_offset_(base_offset) {}
+  Lexer(std::string_view source, std::size_t start, SourceSpans& spans, std::size_t base_offset,
+        Edition edition)
+      : cursor_(source, start), spans_(spans), base_offset_(base_offset), edition_(edition) {}
 
   Expected<TokenStream, LexError> run() {
     while (!cursor_.at_end()) {
@@ -179,6 +180,10 @@ class Lexer {
     if (c == '\'') return lifetime_or_char();
     if (c == '"')
       return literal(detail::lex_quoted(cursor_, detail::QuotedKind::Str, begin), begin);
+    if (c == '#' && edition_ >= Edition::Rust2024 &&
+        (cursor_.peek(1) == '"' || cursor_.peek(1) == '#')) {
+      return reserved_guarded_string();
+    }
     if (auto delimiter = opening(c)) return open(*delimiter);
     if (auto delimiter = closing(c)) return close(*delimiter);
     cursor_.bump();
@@ -206,7 +211,32 @@ class Lexer {
     return is_punct_char(c);
   }
 
+  // Since edition 2024, `#` before a string or another `#` is reserved: `#"a"#`, `##"a"##`
+  // (with the suffix after it) and `##`. The string's text is not checked, as the compiler
+  // reports the reserved form and nothing inside it.
+  Expected<void, LexError> reserved_guarded_string() {
+    const std::size_t begin = cursor_.pos();
+    std::size_t hashes = 0;
+    while (cursor_.eat('#')) ++hashes;
+    if (cursor_.peek() != '"') {
+      return lex_error("reserved multi-hash token is forbidden", begin, begin + 2);
+    }
+    const std::size_t quote = cursor_.pos();
+    cursor_.bump();
+    for (char32_t c = cursor_.bump(); c != '"'; c = cursor_.bump()) {
+      if (c == SourceCursor::kEnd) {
+        return lex_error("unterminated double quote string", quote, cursor_.text().size(), "E0765");
+      }
+      if (c == '\\') cursor_.bump();
+    }
+    for (std::size_t closing = 0; closing < hashes && cursor_.eat('#'); ++closing) {
+    }
+    detail::eat_literal_suffix(cursor_);
+    return lex_error("invalid string literal", begin, cursor_.pos());
+  }
+
   // Prefixed literals are tried before identifiers: `b"a"` is one literal, not `b` and `"a"`.
+  // Before edition 2021 there are no C strings: `c"a"` is the identifier `c` and a string.
   Expected<void, LexError> ident_or_prefixed_literal() {
     using detail::QuotedKind;
     using detail::RawKind;
@@ -216,19 +246,20 @@ class Lexer {
     const char32_t c2 = cursor_.peek(2);
     const bool raw_after_first = c1 == '#' || c1 == '"';
     const bool raw_after_second = c1 == 'r' && (c2 == '#' || c2 == '"');
+    const bool c_strings = edition_ >= Edition::Rust2021;
     if (c0 == 'r' && c1 == '#' && is_ident_start(c2)) return raw_ident();
     if (c0 == 'r' && raw_after_first) {
       cursor_.bump();
       return literal(detail::lex_raw_string(cursor_, RawKind::Str, begin), begin);
     }
-    if ((c0 == 'b' || c0 == 'c') && raw_after_second) {
+    if ((c0 == 'b' || (c0 == 'c' && c_strings)) && raw_after_second) {
       cursor_.bump();
       cursor_.bump();
       return literal(
           detail::lex_raw_string(cursor_, c0 == 'b' ? RawKind::ByteStr : RawKind::CStr, begin),
           begin);
     }
-    if ((c0 == 'b' && (c1 == '\'' || c1 == '"')) || (c0 == 'c' && c1 == '"')) {
+    if ((c0 == 'b' && (c1 == '\'' || c1 == '"')) || (c0 == 'c' && c1 == '"' && c_strings)) {
       cursor_.bump();
       const QuotedKind kind = c0 == 'c'   ? QuotedKind::CStr
                               : c1 == '"' ? QuotedKind::ByteStr
@@ -239,8 +270,9 @@ class Lexer {
     cursor_.bump();
     cursor_.bump_while(is_ident_continue);
     const char32_t next = cursor_.peek();
-    // Reserved for future literal and identifier forms.
-    if (next == '#' || next == '"' || next == '\'') {
+    // Reserved for future literal and identifier forms since edition 2021; before it the
+    // `#`, string or character after the identifier is a token of its own.
+    if (edition_ >= Edition::Rust2021 && (next == '#' || next == '"' || next == '\'')) {
       return lex_error("prefix `" + std::string(slice(begin)) + "` is unknown", begin,
                        cursor_.pos());
     }
@@ -265,7 +297,9 @@ class Lexer {
   }
 
   // lifetime := "'" ( ident | "r#" ident ), not followed by a closing `'`. It becomes a
-  // `Joint` quote and the identifier, as the compiler hands it to macros.
+  // `Joint` quote and the identifier, as the compiler hands it to macros. Raw lifetimes, and
+  // the reserved prefix `'a#`, are those of edition 2021 on; before it `'r#a` is the lifetime
+  // `'r`, then `#` and `a`.
   Expected<void, LexError> lifetime_or_char() {
     const std::size_t begin = cursor_.pos();
     const char32_t c1 = cursor_.peek(1);
@@ -274,7 +308,10 @@ class Lexer {
     if (!can_be_lifetime) return char_literal(begin);
 
     cursor_.bump();
-    if (cursor_.peek() == 'r' && cursor_.peek(1) == '#' && is_ident_start(cursor_.peek(2))) {
+    const bool since_2021 = edition_ >= Edition::Rust2021;
+    const bool raw = since_2021 && cursor_.peek() == 'r' && cursor_.peek(1) == '#' &&
+                     is_ident_start(cursor_.peek(2));
+    if (raw) {
       cursor_.bump();
       cursor_.bump();
     }
@@ -288,6 +325,14 @@ class Lexer {
     }
     if (starts_with_number) {
       return lex_error("lifetimes cannot start with a number", begin, cursor_.pos());
+    }
+    if (raw && std::ranges::find(kNotRaw, slice(begin + 3)) != kNotRaw.end()) {
+      return lex_error("`" + std::string(slice(begin + 3)) + "` cannot be a raw lifetime", begin,
+                       cursor_.pos());
+    }
+    if (!raw && since_2021 && cursor_.peek() == '#') {
+      return lex_error("prefix `" + std::string(slice(begin)) + "` is unknown", begin,
+                       cursor_.pos());
     }
     // Both trees span the whole lifetime, as the compiler's do.
     const Span whole = span(begin, cursor_.pos());
@@ -406,6 +451,7 @@ class Lexer {
   SourceCursor cursor_;
   SourceSpans& spans_;
   std::size_t base_offset_;
+  Edition edition_;
   std::vector<OpenGroup> open_;
   TokenStream top_;
 };
@@ -456,7 +502,7 @@ std::size_t tokens_begin(std::string_view source) {
 }  // namespace detail
 
 Expected<TokenStream, LexError> lex(std::string_view source, SourceSpans& spans,
-                                    std::size_t base_offset) {
+                                    std::size_t base_offset, Edition edition) {
   auto offset = [base_offset](LexError error) {
     error.range.begin += base_offset;
     error.range.end += base_offset;
@@ -465,7 +511,7 @@ Expected<TokenStream, LexError> lex(std::string_view source, SourceSpans& spans,
   if (const auto bad = detail::find_invalid_utf8(source)) {
     return offset({"stream did not contain valid UTF-8", {*bad, *bad + 1}});
   }
-  auto trees = Lexer(source, detail::tokens_begin(source), spans, base_offset).run();
+  auto trees = Lexer(source, detail::tokens_begin(source), spans, base_offset, edition).run();
   if (!trees) return offset(std::move(trees).error());
   return trees;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/proc_macro/edition.hpp"
 #include "src/proc_macro/expected.hpp"
 #include "src/proc_macro/token_stream.hpp"
 
@@ -56,8 +57,10 @@ std::size_t tokens_begin(std::string_view source);
 /// written but for the CR of each CRLF line end, which the compiler drops before it lexes;
 /// nested groups; comments, whitespace, a leading byte order mark and shebang line dropped.
 /// Every tree's span is registered in `spans`, as the byte range of `source` it covers (a
-/// group: from its opening to its closing delimiter), offset by `base_offset`.
+/// group: from its opening to its closing delimiter), offset by `base_offset`. The rules
+/// that differ between editions are those of `edition`.
 Expected<TokenStream, LexError> lex(std::string_view source, SourceSpans& spans,
-                                    std::size_t base_offset = 0);
+                                    std::size_t base_offset = 0,
+                                    Edition edition = Edition::Rust2021);
 
 }  // namespace morvel_macros::proc_macro

@@ -75,6 +75,13 @@ expect_stdout <<'OUT'
 main.rs
 src
 OUT
+complete_words --edition = 20
+expect_stdout <<'OUT'
+2015
+2018
+2021
+2024
+OUT
 
 # The zsh and fish completions parse, and fish's offers the options and values (scripts/
 # install-deps.sh installs both shells).
@@ -101,10 +108,18 @@ expect_stdout <<'OUT'
 human
 json
 OUT
+fish_completes "morvel-expand --edition "
+expect_stdout <<'OUT'
+2015
+2018
+2021
+2024
+OUT
 fish_completes "morvel-expand -"
 expect_stdout <<'OUT'
 --check
 --color
+--edition
 --help
 --message-format
 --no-format

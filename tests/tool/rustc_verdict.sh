@@ -227,4 +227,62 @@ expect_stdout <<'OUT'
 60 62 58 60 [('pub const D: morvel::Date = morvel_macros::date!(2021-02-29);', 58, 60)]
 OUT
 
+# --- The lexer's rules by edition -------------------------------------------------------
+# Each fixture is a token-tree macro's input, compiled by rustc (`rustc --edition E`, which
+# must be on PATH) and checked by the tool (`--edition E`) in each edition; both must give
+# the verdict of the table: `ok`, or the first error's words and its line and column.
+command -v rustc >/dev/null || { fail "rustc is not on PATH"; finish; }
+first_error() { grep -m1 -A1 '^error' | sed -E 's/^ *--> [^:]*:/@/' | tr '\n' ' ' | sed 's/ *$//'; }
+# verdicts SNIPPET VERDICT_2015 VERDICT_2018 VERDICT_2021 VERDICT_2024
+verdicts() {
+  local snippet=$1 edition verdict got
+  shift
+  printf 'macro_rules! m { ($($t:tt)*) => {} }\nm! { %s }\n' "$snippet" >"$work/edition.rs"
+  for edition in 2015 2018 2021 2024; do
+    verdict=$1
+    shift
+    case_name="rustc --edition $edition: $snippet"
+    got=$(rustc --edition "$edition" --crate-type lib --emit=metadata -o "$work/edition.rmeta" \
+      "$work/edition.rs" 2>&1 | first_error)
+    [[ ${got:-ok} == "$verdict" ]] || fail "rustc says '${got:-ok}', the table '$verdict'"
+    case_name="morvel-expand --edition $edition: $snippet"
+    got=$("$tool" --check --edition "$edition" "$work/edition.rs" 2>&1 | first_error)
+    [[ ${got:-ok} == "$verdict" ]] || fail "the tool says '${got:-ok}', the table '$verdict'"
+  done
+}
+# Reserved prefixes, from 2021: an identifier or a lifetime directly before `"`, `'` or `#`.
+verdicts '#name = #kind#value' ok ok 'error: prefix `kind` is unknown @2:15' 'error: prefix `kind` is unknown @2:15'
+verdicts 'z"hey"' ok ok 'error: prefix `z` is unknown @2:6' 'error: prefix `z` is unknown @2:6'
+verdicts 'foo#[attr]' ok ok 'error: prefix `foo` is unknown @2:6' 'error: prefix `foo` is unknown @2:6'
+verdicts "z'a'" ok ok 'error: prefix `z` is unknown @2:6' 'error: prefix `z` is unknown @2:6'
+verdicts 'rb"x"' ok ok 'error: prefix `rb` is unknown @2:6' 'error: prefix `rb` is unknown @2:6'
+verdicts "'ab#" ok ok "error: prefix \`'ab\` is unknown @2:6" "error: prefix \`'ab\` is unknown @2:6"
+verdicts "'r#1" ok ok "error: prefix \`'r\` is unknown @2:6" "error: prefix \`'r\` is unknown @2:6"
+# C strings, from 2021: before, `c` and `cr` are identifiers.
+verdicts 'c"\0"' ok ok 'error: null characters in C string literals are not supported @2:8' \
+  'error: null characters in C string literals are not supported @2:8'
+verdicts 'cr#"a"b"#' 'error[E0765]: unterminated double quote string @2:13' \
+  'error[E0765]: unterminated double quote string @2:13' ok ok
+# Raw lifetimes, from 2021: before, `'r#a` is `'r`, `#` and `a`.
+verdicts "'r#a" ok ok ok ok
+verdicts "'r#self" ok ok 'error: `self` cannot be a raw lifetime @2:6' 'error: `self` cannot be a raw lifetime @2:6'
+verdicts "'r#_" ok ok 'error: `_` cannot be a raw lifetime @2:6' 'error: `_` cannot be a raw lifetime @2:6'
+verdicts "'r#a'" 'error[E0762]: unterminated character literal @2:10' \
+  'error[E0762]: unterminated character literal @2:10' \
+  'error: character literal may only contain one codepoint @2:6' \
+  'error: character literal may only contain one codepoint @2:6'
+# Guarded strings and `##`, reserved from 2024; the string inside is not looked into.
+verdicts '#"hi"#' ok ok ok 'error: invalid string literal @2:6'
+verdicts '###"x"###suffix' ok ok ok 'error: invalid string literal @2:6'
+verdicts '#"a\"b"#' ok ok ok 'error: invalid string literal @2:6'
+verdicts '##' ok ok ok 'error: reserved multi-hash token is forbidden @2:6'
+verdicts 'a ##b' ok ok ok 'error: reserved multi-hash token is forbidden @2:8'
+verdicts '#"hi' 'error[E0765]: unterminated double quote string @2:7' \
+  'error[E0765]: unterminated double quote string @2:7' \
+  'error[E0765]: unterminated double quote string @2:7' \
+  'error[E0765]: unterminated double quote string @2:7'
+# The same in every edition; a lifetime names no macro.
+verdicts '# [a] #!x r#a b"x" br#"y"# r"z" gen async' ok ok ok ok
+verdicts "'date!(2021-02-29)" ok ok ok ok
+
 finish

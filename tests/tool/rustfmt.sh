@@ -54,6 +54,29 @@ stdout
 ${tool##*/}
 RAN
 
+# rustfmt formats a file in the file's edition: its package's, or --edition's.
+mkdir -p "$work/old/src"
+printf '[package]\nname = "old"\nversion = "0.1.0"\nedition = "2018"\n' >"$work/old/Cargo.toml"
+printf 'let t = rede!(1:00);\n' >"$work/old/src/lib.rs"
+# formats_in EDITION ARGS...: the tool, run with ARGS, has rustfmt format in EDITION.
+formats_in() {
+  local edition=$1
+  shift
+  with_path "in edition $edition" "$work/marks:$PATH" "$@"
+  expect_status 0
+  expect_no_stderr
+  ran_as <<RAN
+$work/marks/rustfmt
+--edition
+$edition
+--emit
+stdout
+${tool##*/}
+RAN
+}
+formats_in 2018 "$work/old/src/lib.rs"
+formats_in 2024 --edition 2024 "$work/old/src/lib.rs"
+
 a=$(source_file a.rs <<'RS'
 let t = rede!(1:00);
 let d = date!(2020-001);

@@ -14,7 +14,8 @@ std::string describe(const TokenStream& stream);
 
 std::string describe(const TokenTree& tree) {
   if (const Ident* ident = tree.ident()) return "Ident(" + std::string(ident->text()) + ")";
-  if (const Literal* literal = tree.literal()) return "Literal(" + std::string(literal->text()) + ")";
+  if (const Literal* literal = tree.literal())
+    return "Literal(" + std::string(literal->text()) + ")";
   if (const Punct* punct = tree.punct()) {
     return std::string("Punct(") + punct->as_char() +
            (punct->spacing() == Spacing::Joint ? " joint)" : ")");
@@ -93,7 +94,8 @@ TEST(SourceLexer, Identifiers) {
   // Unicode 15 letters (U+1E4D0), and characters that Unicode 15 leaves unassigned, which the
   // compiler's newer Unicode may have made letters; a character known to be no letter (a
   // no-break space, an emoji, a noncharacter) is still refused.
-  ok("\U0001E4D0 a\U0001E4D0 \u0378 a\u0378", "Ident(\U0001E4D0) Ident(a\U0001E4D0) Ident(\u0378) Ident(a\u0378)");
+  ok("\U0001E4D0 a\U0001E4D0 \u0378 a\u0378",
+     "Ident(\U0001E4D0) Ident(a\U0001E4D0) Ident(\u0378) Ident(a\u0378)");
   fail("a \u00A0", "unknown start of token: \\u{a0}", "\u00A0");
   fail("a \U0001F600", "unknown start of token: \\u{1f600}", "\U0001F600");
   fail("a \uFDD0", "unknown start of token: \\u{fdd0}", "\uFDD0");
@@ -351,6 +353,83 @@ TEST(SourceLexer, SpansCoverTheSource) {
   auto error = lex("1 )", spans, 40);
   ASSERT_FALSE(error);
   EXPECT_EQ(error.error().range, (ByteRange{42, 43}));
+}
+
+// What lexing `source` as `edition` gives: the trees, or the error and the text it covers.
+std::string outcome(std::string_view source, Edition edition) {
+  SourceSpans spans;
+  auto lexed = lex(source, spans, 0, edition);
+  if (lexed) return describe(*lexed);
+  const ByteRange range = lexed.error().range;
+  return "error: " + lexed.error().message + " at `" +
+         std::string(source.substr(range.begin, range.end - range.begin)) + "`";
+}
+
+// The rules that differ between editions, each case as the 2015 and 2018, the 2021 and the
+// 2024 lexer take it (2015 and 2018 lex alike).
+TEST(SourceLexer, FollowsTheEdition) {
+  struct Case {
+    std::string_view source;
+    std::string_view before_2021;
+    std::string_view in_2021;
+    std::string_view in_2024;
+  };
+  constexpr std::string_view kSame2021 = "";  // as in 2021
+  const Case cases[] = {
+      // Reserved prefixes: an identifier directly before a string, a character or `#`.
+      {"z\"hey\"", "Ident(z) Literal(\"hey\")", "error: prefix `z` is unknown at `z`", kSame2021},
+      {"z'a'", "Ident(z) Literal('a')", "error: prefix `z` is unknown at `z`", kSame2021},
+      {"foo#[attr]", "Ident(foo) Punct(#) [ Ident(attr) ]",
+       "error: prefix `foo` is unknown at `foo`", kSame2021},
+      {"#name = #kind#value",
+       "Punct(#) Ident(name) Punct(=) Punct(#) Ident(kind) Punct(#) Ident(value)",
+       "error: prefix `kind` is unknown at `kind`", kSame2021},
+      {"rb\"x\"", "Ident(rb) Literal(\"x\")", "error: prefix `rb` is unknown at `rb`", kSame2021},
+      // A lifetime directly before `#`.
+      {"'ab#", "Punct(' joint) Ident(ab) Punct(#)", "error: prefix `'ab` is unknown at `'ab`",
+       kSame2021},
+      // C strings: before 2021, `c` is an identifier.
+      {"c\"\\0\"", "Ident(c) Literal(\"\\0\")",
+       "error: null characters in C string literals are not supported at `\\0`", kSame2021},
+      {"cr#\"a\"#", "Ident(cr) Punct(#) Literal(\"a\") Punct(#)", "Literal(cr#\"a\"#)", kSame2021},
+      {"cr#\"a\"b\"#", "error: unterminated double quote string at `\"#`",
+       "Literal(cr#\"a\"b\"#)", kSame2021},
+      // Raw lifetimes: before 2021, `'r#a` is the lifetime `'r`, `#` and `a`.
+      {"'r#a", "Punct(' joint) Ident(r) Punct(#) Ident(a)", "Punct(' joint) Ident(r#a)", kSame2021},
+      {"'r#self", "Punct(' joint) Ident(r) Punct(#) Ident(self)",
+       "error: `self` cannot be a raw lifetime at `'r#self`", kSame2021},
+      {"'r#_ 'r#Self",
+       "Punct(' joint) Ident(r) Punct(#) Ident(_) Punct(' joint) Ident(r) "
+       "Punct(#) Ident(Self)",
+       "error: `_` cannot be a raw lifetime at `'r#_`", kSame2021},
+      // Guarded strings and `##`, reserved in 2024: the whole form with its suffix, unchecked.
+      {"#\"a\"#", "Punct(#) Literal(\"a\") Punct(#)", kSame2021,
+       "error: invalid string literal at `#\"a\"#`"},
+      {"##\"a\\\"b\"##x ",
+       "Punct(# joint) Punct(#) Literal(\"a\\\"b\") Punct(# joint) Punct(#) Ident(x)", kSame2021,
+       "error: invalid string literal at `##\"a\\\"b\"##x`"},
+      {"#\"\\q\"", "error: unknown character escape: `q` at `\\q`", kSame2021,
+       "error: invalid string literal at `#\"\\q\"`"},
+      {"a ## b", "Ident(a) Punct(# joint) Punct(#) Ident(b)", kSame2021,
+       "error: reserved multi-hash token is forbidden at `##`"},
+      {"###", "Punct(# joint) Punct(# joint) Punct(#)", kSame2021,
+       "error: reserved multi-hash token is forbidden at `##`"},
+      {"#\"a", "error: unterminated double quote string at `\"a`", kSame2021, kSame2021},
+      // The same in every edition.
+      {"# [a] #!x r#a b\"x\" br#\"y\"# b'z'",
+       "Punct(#) [ Ident(a) ] Punct(# joint) Punct(!) Ident(x) Ident(r#a) Literal(b\"x\") "
+       "Literal(br#\"y\"#) Literal(b'z')",
+       kSame2021, kSame2021},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const std::string_view in_2021 = c.in_2021.empty() ? c.before_2021 : c.in_2021;
+    const std::string_view in_2024 = c.in_2024.empty() ? in_2021 : c.in_2024;
+    EXPECT_EQ(outcome(c.source, Edition::Rust2015), c.before_2021);
+    EXPECT_EQ(outcome(c.source, Edition::Rust2018), c.before_2021);
+    EXPECT_EQ(outcome(c.source, Edition::Rust2021), in_2021);
+    EXPECT_EQ(outcome(c.source, Edition::Rust2024), in_2024);
+  }
 }
 
 }  // namespace

@@ -18,9 +18,11 @@ std::string text(std::string_view source, std::size_t begin, std::size_t end) {
   return std::string(source.substr(begin, end - begin));
 }
 
-Found by_trees(std::string_view source) {
+using morvel_macros::proc_macro::Edition;
+
+Found by_trees(std::string_view source, Edition edition = Edition::Rust2021) {
   morvel_macros::proc_macro::SourceSpans spans;
-  auto trees = morvel_macros::proc_macro::lex(source, spans);
+  auto trees = morvel_macros::proc_macro::lex(source, spans, 0, edition);
   EXPECT_TRUE(trees.has_value()) << source;
   Found out;
   if (!trees) return out;
@@ -31,8 +33,8 @@ Found by_trees(std::string_view source) {
   return out;
 }
 
-std::optional<Found> by_scan(std::string_view source) {
-  auto candidates = prescan(source);
+std::optional<Found> by_scan(std::string_view source, Edition edition = Edition::Rust2021) {
+  auto candidates = prescan(source, edition);
   if (!candidates) return std::nullopt;
   Found out;
   for (const CandidateInvocation& c : candidates->invocations) {
@@ -105,6 +107,10 @@ TEST(ToolPrescan, SkipsTextAndTranscribers) {
       {});
   same("date!($) date!(1 $ 2) date!($ [x]) f($y, rede!(1:00))",
        {"date|date!($)", "date|date!(1 $ 2)", "date|date!($ [x])", "rede|rede!(1:00)"});
+  // A lifetime is no macro's name.
+  same("'date!(x) f('rede![y])", {});
+  // A punctuation token after the `$` ends what could be a metavariable.
+  same("date!($!(x)) rede!($::(y))", {"date|date!($!(x))", "rede|rede!($::(y))"});
   same("fn f() { date!($(2021-02-29)); let _ = [rede!($t)]; }",
        {"date|date!($(2021-02-29))", "rede|rede!($t)"});
   same("m!{ date!($x) } a::m![{ rede!($($t)*) }] $m!(offset!($x)) macro_rules! n ( [date!($y)] )",
@@ -155,6 +161,31 @@ TEST(ToolPrescan, LeavesWhatItDoesNotVouchForToTheLexer) {
            "x\\y",
        }) {
     unsure(source);
+  }
+}
+
+// Each edition's text is read as the lexer reads it: the scan vouches for what an edition
+// accepts (reserved prefixes and a `c` before a string before 2021, `'r#a` as `'r # a`,
+// `#"a"#` before 2024) and leaves what it rejects to the lexer.
+TEST(ToolPrescan, FollowsTheEdition) {
+  const std::string_view sources[] = {
+      "q!{#name = #kind#value} z\"hey\" foo#[attr] z'a' date!(x)",
+      "c\"\\0\" cr#\"a\"# date!(x)",
+      "'r#a date!('r#b) rede!(1)",
+      "'ab# date!(x)",
+      "'r#self date!(x)",
+      "#\"a\"# x ## y date!(x)",
+  };
+  for (const auto& [edition, name] : morvel_macros::proc_macro::kEditions) {
+    for (std::string_view source : sources) {
+      SCOPED_TRACE(std::string(name) + ": " + std::string(source));
+      morvel_macros::proc_macro::SourceSpans spans;
+      if (!morvel_macros::proc_macro::lex(source, spans, 0, edition)) {
+        EXPECT_EQ(prescan(source, edition), std::nullopt);
+      } else {
+        EXPECT_EQ(by_scan(source, edition), std::optional<Found>(by_trees(source, edition)));
+      }
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tools/morvel-expand/input/cargo_subcommand.hpp"
 #include "tools/morvel-expand/input/command_line.hpp"
 #include "tools/morvel-expand/input/package_macros.hpp"
+#include "tools/morvel-expand/input/edition_resolver.hpp"
 #include "tools/morvel-expand/input/read_input.hpp"
 #include "tools/morvel-expand/input/source_tree.hpp"
 #include "tools/morvel-expand/output/expansion_writer.hpp"
@@ -24,6 +26,7 @@
 namespace {
 
 using morvel_expand::Diagnostic;
+using morvel_expand::ManifestError;
 using morvel_expand::MessageFormat;
 using morvel_expand::SourceFile;
 using morvel_expand::StandardStream;
@@ -57,6 +60,17 @@ class Reporter {
   // An error with no place in a source: a path that cannot be read or used.
   void report_bad_path(std::string message) {
     report({std::move(message), {}, {}}, nullptr, kBadUsage);
+  }
+
+  // A manifest that keeps the edition of files from being known, at its place in it.
+  void report_manifest(const ManifestError& error) {
+    Diagnostic diagnostic{error.message, {}, {}};
+    if (error.range) diagnostic.spans.push_back({*error.range, true, {}});
+    for (const std::string& cause : error.causes) {
+      diagnostic.children.push_back({morvel_expand::Level::Note, cause});
+    }
+    const SourceFile manifest(error.path, error.text);
+    report(diagnostic, error.range ? &manifest : nullptr, kBadUsage);
   }
 
   // The closing count, as rustc ends a failed compilation.
@@ -120,34 +134,47 @@ int main(int argc, char** argv) {
   }
 
   morvel_expand::ExpansionWriter writer(std::cout, options->paths.size() > 1);
+  const auto edition = options->edition.value_or(morvel_expand::kEditionWithoutManifest);
+  morvel_expand::EditionResolver editions(edition);
+  std::set<const ManifestError*> reported_manifests;
   morvel_expand::PackageMacros package_macros;
   // `on_disk`: the file is read from its path, so that its package is the one around it.
-  auto expand = [&](const SourceFile& file, bool on_disk) {
+  auto expand = [&](const SourceFile& file, morvel_macros::proc_macro::Edition file_edition,
+                    bool on_disk) {
     morvel_expand::DefinedElsewhere defined_elsewhere;
     if (on_disk) defined_elsewhere = [&] { return package_macros.defined_around(file.name()); };
-    auto expansion = morvel_expand::expand_file(file, !options->check, defined_elsewhere);
+    auto expansion =
+        morvel_expand::expand_file(file, !options->check, file_edition, defined_elsewhere);
     for (const Diagnostic& diagnostic : expansion.diagnostics) {
       reporter.report(diagnostic, &file, kFailed);
     }
     if (!expansion.text) return;
     std::string text = *std::move(expansion.text);
-    if (options->format) text = morvel_expand::format_with_rustfmt(std::move(text));
+    if (options->format) text = morvel_expand::format_with_rustfmt(std::move(text), file_edition);
     // An expression from the command line has no line end of its own.
     if (options->expression && !text.ends_with('\n')) text += '\n';
     writer.write(file.name(), text);
   };
   auto expand_path = [&](const std::string& path) {
+    auto file_edition = options->edition ? *options->edition : editions.edition_of(path);
+    if (!file_edition) {
+      // Every file of the package is left unchecked; its manifest is reported once.
+      if (reported_manifests.insert(file_edition.error()).second) {
+        reporter.report_manifest(*file_edition.error());
+      }
+      return;
+    }
     auto text = morvel_expand::read_file(path);
     if (!text) {
       reporter.report_bad_path("couldn't read `" + path + "`: " + text.error());
       return;
     }
-    expand(SourceFile(path, *std::move(text)), true);
+    expand(SourceFile(path, *std::move(text)), *file_edition, true);
   };
 
   std::vector<std::string> paths = options->paths;
   if (paths.empty() && !options->expression) paths.emplace_back("-");
-  if (options->expression) expand(SourceFile("<expr>", *options->expression), false);
+  if (options->expression) expand(SourceFile("<expr>", *options->expression), edition, false);
   for (const std::string& path : paths) {
     std::error_code error;
     if (path == "-") {
@@ -156,7 +183,7 @@ int main(int argc, char** argv) {
         reporter.report_bad_path("couldn't read `<stdin>`: " + text.error());
         continue;
       }
-      expand(SourceFile("<stdin>", *std::move(text)), false);
+      expand(SourceFile("<stdin>", *std::move(text)), edition, false);
     } else if (!std::filesystem::is_directory(path, error)) {
       expand_path(path);
     } else if (!options->check) {

@@ -1,5 +1,5 @@
-# bash completion for morvel-expand: its options, the values of --message-format and
-# --color, and Rust files and directories as paths.
+# bash completion for morvel-expand: its options, the values of --message-format, --color
+# and --edition, and Rust files and directories as paths.
 _morvel_expand() {
   local cur=${COMP_WORDS[COMP_CWORD]} option=${COMP_WORDS[COMP_CWORD-1]}
   # bash splits `--color=al` into `--color`, `=` and `al`.
@@ -11,10 +11,11 @@ _morvel_expand() {
   case $option in
     --message-format) COMPREPLY=($(compgen -W 'human json' -- "$cur")); return ;;
     --color) COMPREPLY=($(compgen -W 'auto always never' -- "$cur")); return ;;
+    --edition) COMPREPLY=($(compgen -W '2015 2018 2021 2024' -- "$cur")); return ;;
     -e) COMPREPLY=(); return ;;
   esac
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W '--check -e --no-format --message-format= --color= --help -h
+    COMPREPLY=($(compgen -W '--check -e --no-format --message-format= --color= --edition= --help -h
                              --version -V' -- "$cur"))
     [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace
     return

@@ -18,6 +18,7 @@ namespace morvel_expand {
 namespace {
 
 using morvel_macros::proc_macro::ByteRange;
+using morvel_macros::proc_macro::Edition;
 using morvel_macros::proc_macro::SourceSpans;
 using morvel_macros::proc_macro::Span;
 using morvel_macros::proc_macro::TokenStream;
@@ -37,7 +38,7 @@ ByteRange covered(const CompileError& error, const SourceSpans& spans, ByteRange
 // The error as the tool reports it, with a second span inside a format description and the
 // suggestions it can make.
 Diagnostic diagnose(CompileError error, const Invocation& invocation, const SourceSpans& spans,
-                    const SourceFile& file) {
+                    const SourceFile& file, Edition edition) {
   Diagnostic diagnostic{error.message, {{covered(error, spans, invocation.range), true, {}}}, {}};
   if (!error.start.is_host()) {
     // rustc names the macro by its path as written, without the spaces.
@@ -63,7 +64,7 @@ Diagnostic diagnose(CompileError error, const Invocation& invocation, const Sour
     const ByteRange group = spans.range(invocation.arguments->span());
     if (auto word =
             suggest_literal_word(*invocation.macro, file.text(), {group.begin + 1, group.end - 1},
-                                 spans.range(tree.span()))) {
+                                 spans.range(tree.span()), edition)) {
       diagnostic.children.push_back({Level::Help, "did you mean `" + *word + "`?"});
     }
     break;
@@ -76,12 +77,13 @@ Diagnostic diagnose(CompileError error, const Invocation& invocation, const Sour
 std::optional<std::vector<Invocation>> lex_candidates(const std::string& source,
                                                       const std::vector<CandidateInvocation>& found,
                                                       SourceSpans& spans,
-                                                      std::deque<TokenStream>& storage) {
+                                                      std::deque<TokenStream>& storage,
+                                                      Edition edition) {
   std::vector<Invocation> out;
   for (const CandidateInvocation& candidate : found) {
     auto trees = morvel_macros::proc_macro::lex(
         std::string_view(source).substr(candidate.name_begin, candidate.end - candidate.name_begin),
-        spans, candidate.name_begin);
+        spans, candidate.name_begin, edition);
     if (!trees || trees->size() != 3 || trees->trees()[2].group() == nullptr) return std::nullopt;
     storage.push_back(*std::move(trees));
     const auto& lexed = storage.back().trees();
@@ -104,12 +106,13 @@ bool may_import_macros(std::string_view item) {
 
 // What the `use` items that `prescan` found import, each lexed on its own; false if one does
 // not lex, which leaves the decision to the lexer's run over the whole file.
-bool read_uses(std::string_view source, const std::vector<ByteRange>& uses, MacroNames& names) {
+bool read_uses(std::string_view source, const std::vector<ByteRange>& uses, Edition edition,
+               MacroNames& names) {
   for (const ByteRange& use : uses) {
     const std::string_view item = source.substr(use.begin, use.end - use.begin);
     if (!may_import_macros(item)) continue;
     SourceSpans spans;
-    const auto trees = morvel_macros::proc_macro::lex(item, spans);
+    const auto trees = morvel_macros::proc_macro::lex(item, spans, 0, edition);
     if (!trees) return false;
     names.add_uses(trees->trees());
   }
@@ -118,7 +121,7 @@ bool read_uses(std::string_view source, const std::vector<ByteRange>& uses, Macr
 
 }  // namespace
 
-FileExpansion expand_file(const SourceFile& file, bool with_text,
+FileExpansion expand_file(const SourceFile& file, bool with_text, Edition edition,
                           const DefinedElsewhere& defined_elsewhere) {
   const std::string& source = file.text();
   SourceSpans spans;
@@ -127,15 +130,15 @@ FileExpansion expand_file(const SourceFile& file, bool with_text,
   std::optional<std::vector<Invocation>> invocations;
   // A name the file gives a macro is not among the names the scan looks for, so such a file
   // is lexed whole.
-  if (const auto found = prescan(source);
-      found && read_uses(source, found->uses, names) && !names.has_aliases()) {
-    invocations = lex_candidates(source, found->invocations, spans, storage);
+  if (const auto found = prescan(source, edition);
+      found && read_uses(source, found->uses, edition, names) && !names.has_aliases()) {
+    invocations = lex_candidates(source, found->invocations, spans, storage, edition);
   }
   if (!invocations) {
     spans = SourceSpans();
     storage.clear();
     names = MacroNames();
-    auto trees = morvel_macros::proc_macro::lex(source, spans);
+    auto trees = morvel_macros::proc_macro::lex(source, spans, 0, edition);
     if (!trees) {
       const auto& error = trees.error();
       return {std::nullopt,
@@ -165,7 +168,8 @@ FileExpansion expand_file(const SourceFile& file, bool with_text,
       const TokenStream output =
           invocation.macro->expand(macro_input(invocation.arguments->stream(), spans, source));
       if (auto error = as_compile_error(output)) {
-        expansion.diagnostics.push_back(diagnose(*std::move(error), invocation, spans, file));
+        expansion.diagnostics.push_back(
+            diagnose(*std::move(error), invocation, spans, file, edition));
       }
       if (with_text) *expansion.text += morvel_macros::proc_macro::print(output);
     } catch (const morvel_macros::InternalError& panic) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "src/proc_macro/edition.hpp"
 #include "tools/morvel-expand/diagnostics/diagnostic.hpp"
 #include "tools/morvel-expand/diagnostics/source_map.hpp"
 
@@ -29,12 +30,14 @@ struct FileExpansion {
 /// at the invocation. A file that does not lex gives its first lex error and nothing else,
 /// as rustc would refuse it. Only the invocations are lexed into token trees when a quick
 /// scan of the file finds nothing unusual; otherwise the whole file is. `with_text` asks
-/// for the expanded text.
+/// for the expanded text; `edition` is the file's, whose lexer rules apply.
 ///
 /// Which calls are the library's is `MacroNames`' to say; `defined_elsewhere` gives the
 /// macros' names that the file's package defines with `macro_rules!` in its other files, asked
 /// only of a file with calls to check.
-FileExpansion expand_file(const SourceFile& file, bool with_text,
-                          const DefinedElsewhere& defined_elsewhere = {});
+FileExpansion expand_file(
+    const SourceFile& file, bool with_text,
+    morvel_macros::proc_macro::Edition edition = morvel_macros::proc_macro::Edition::Rust2021,
+    const DefinedElsewhere& defined_elsewhere = {});
 
 }  // namespace morvel_expand

@@ -35,9 +35,10 @@ std::optional<std::string> candidate(std::string_view word) {
 }
 
 // Whether `macro` reads `input` past its byte `end`: it expands, or fails after it.
-bool reads_past(const morvel_macros::MacroEntry& macro, const std::string& input, std::size_t end) {
+bool reads_past(const morvel_macros::MacroEntry& macro, const std::string& input, std::size_t end,
+                morvel_macros::proc_macro::Edition edition) {
   SourceSpans spans;
-  auto trees = morvel_macros::proc_macro::lex(input, spans);
+  auto trees = morvel_macros::proc_macro::lex(input, spans, 0, edition);
   if (!trees) return false;
   try {
     const auto error = as_compile_error(macro.expand(*std::move(trees)));
@@ -53,13 +54,14 @@ bool reads_past(const morvel_macros::MacroEntry& macro, const std::string& input
 
 std::optional<std::string> suggest_literal_word(const morvel_macros::MacroEntry& macro,
                                                 std::string_view source, ByteRange arguments,
-                                                ByteRange word) {
+                                                ByteRange word,
+                                                morvel_macros::proc_macro::Edition edition) {
   const std::string_view before = source.substr(arguments.begin, word.begin - arguments.begin);
   const std::string_view after = source.substr(word.end, arguments.end - word.end);
   auto meant = candidate(source.substr(word.begin, word.end - word.begin));
   if (!meant) return std::nullopt;
   const std::string input = std::string(before) + *meant + std::string(after);
-  if (!reads_past(macro, input, before.size() + meant->size())) return std::nullopt;
+  if (!reads_past(macro, input, before.size() + meant->size(), edition)) return std::nullopt;
   return meant;
 }
 

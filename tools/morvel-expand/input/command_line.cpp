@@ -59,6 +59,14 @@ Expected<Options, std::string> parse_command_line(std::span<const std::string_vi
         return Unexpected("unknown message format `" + std::string(*value) +
                           "`: expected `human` or `json`");
       }
+    } else if (is_option(arg, "--edition")) {
+      const auto value = option_value(args, i, "--edition");
+      if (!value) return Unexpected(value.error());
+      options.edition = morvel_macros::proc_macro::edition_named(*value);
+      if (!options.edition) {
+        return Unexpected("unknown edition `" + std::string(*value) +
+                          "`: expected `2015`, `2018`, `2021` or `2024`");
+      }
     } else if (is_option(arg, "--color")) {
       const auto value = option_value(args, i, "--color");
       if (!value) return Unexpected(value.error());
@@ -109,6 +117,12 @@ Options:
                            Without it the expanded source goes through `rustfmt` when that
                            is on PATH, and is printed as it is if rustfmt cannot format it.
                              morvel-expand --no-format src/main.rs
+  --edition=EDITION        Lex every input by the rules of edition EDITION: 2015, 2018,
+                           2021 or 2024. Without it, a file has the edition cargo gives it:
+                           its package's, from the nearest Cargo.toml above it (a target's
+                           own, inherited from the workspace, 2015 if none is named).
+                           Standard input, -e and a file below no package are read as 2021.
+                             morvel-expand --check --edition 2018 src/
   --message-format=FORMAT  `human` (the default): diagnostics as rustc prints them;
                            `json`: one rustc JSON diagnostic per line, on standard error.
                              morvel-expand --check --message-format=json src/
@@ -135,7 +149,7 @@ nearest one upwards that holds a `Cargo.toml`.
                              cargo morvel-expand
 
 Exit status: 0 when every invocation expands, 1 when any fails or a file does not lex,
-2 for a bad command line or a path that cannot be read.
+2 for a bad command line, a path that cannot be read or a manifest that cannot be used.
 )";
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/proc_macro/edition.hpp"
 #include "src/proc_macro/expected.hpp"
 
 namespace morvel_expand {
@@ -15,6 +16,14 @@ inline constexpr std::string_view kUsage = "usage: morvel-expand [OPTIONS] [-e E
 
 /// `morvel-expand --version`.
 inline constexpr std::string_view kVersion = "morvel-expand 0.1.0";
+
+/// The edition of what has no manifest to give one: standard input, `-e` and a file below
+/// no package. 2021 is the edition the tool has always read such text in, and its lexer
+/// rules are those of every edition since, except for the `#` forms that 2024 reserves: a
+/// snippet that passes is good 2021 and, but for those, 2024 code, while 2015's looser rules
+/// would pass reserved prefixes that no edition since accepts.
+inline constexpr morvel_macros::proc_macro::Edition kEditionWithoutManifest =
+    morvel_macros::proc_macro::Edition::Rust2021;
 
 /// How diagnostics are written to standard error.
 enum class MessageFormat {
@@ -42,6 +51,8 @@ struct Options {
   /// that off.
   bool format = true;
   MessageFormat message_format = MessageFormat::Human;
+  /// `--edition`: the edition of every input, instead of the one its package gives it.
+  std::optional<morvel_macros::proc_macro::Edition> edition;
   Colour colour = Colour::Auto;
   /// `--help`: print the help and stop.
   bool help = false;

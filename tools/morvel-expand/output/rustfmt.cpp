@@ -10,12 +10,12 @@
 
 namespace morvel_expand {
 
-std::string format_with_rustfmt(std::string source) {
+std::string format_with_rustfmt(std::string source, morvel_macros::proc_macro::Edition edition) {
   static const std::optional<std::filesystem::path> rustfmt = find_program("rustfmt");
   if (!rustfmt) return source;
-  static constexpr std::array<std::string_view, 4> kArguments{"--edition", "2021", "--emit",
-                                                              "stdout"};
-  auto formatted = run_filter(*rustfmt, kArguments, source);
+  const std::array<std::string_view, 4> arguments{"--edition", edition_name(edition), "--emit",
+                                                  "stdout"};
+  auto formatted = run_filter(*rustfmt, arguments, source);
   if (!formatted) return source;
   return *std::move(formatted);
 }

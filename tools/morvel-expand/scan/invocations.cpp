@@ -99,6 +99,8 @@ void find_in(const TokenStream& stream, const SourceSpans& spans, const MacroNam
     }
     const auto* ident = trees[i].ident();
     if (ident == nullptr || i + 2 >= trees.size() || !is_punct(trees[i + 1], '!')) continue;
+    // The name of a lifetime (`'date!(x)`) is no macro's.
+    if (i > 0 && is_punct(trees[i - 1], '\'')) continue;
     const auto* arguments = trees[i + 2].group();
     if (arguments == nullptr || arguments->delimiter() == Delimiter::None) continue;
     const MacroEntry* macro = names.candidate(ident->text());

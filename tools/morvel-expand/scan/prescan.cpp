@@ -14,6 +14,7 @@
 namespace morvel_expand {
 namespace {
 
+using morvel_macros::proc_macro::Edition;
 using morvel_macros::proc_macro::detail::is_ident_continue;
 using morvel_macros::proc_macro::detail::is_ident_start;
 using morvel_macros::proc_macro::detail::QuotedKind;
@@ -58,7 +59,10 @@ bool has_bare_cr(std::string_view data) {
 
 class Scanner {
  public:
-  explicit Scanner(std::string_view source) : s_(source) {
+  Scanner(std::string_view source, Edition edition)
+      : s_(source),
+        since_2021_(edition >= Edition::Rust2021),
+        since_2024_(edition >= Edition::Rust2024) {
     for (const morvel_macros::MacroEntry& entry : morvel_macros::macro_table()) {
       name_starts_.set(static_cast<unsigned char>(entry.name[0]));
     }
@@ -121,6 +125,7 @@ class Scanner {
                   : opener_ == Opener::Rules ? Opener::RulesBang
                                              : Opener::None;
         last_ = Last::Other;
+        after_dollar_ = false;
         ++i_;
         return true;
       case '(':
@@ -150,6 +155,9 @@ class Scanner {
       case '.':
       case ',':
       case '#':
+        // `#"a"#` and `##` are reserved since edition 2024: the lexer reports them.
+        if (since_2024_ && (byte(i_ + 1) == '"' || byte(i_ + 1) == '#')) return false;
+        return punct();
       case '?':
         return punct();
       case '$':
@@ -227,27 +235,29 @@ class Scanner {
     });
   }
 
-  // Prefixed literals come before identifiers, as in the lexer: `b"a"` is one literal.
+  // Prefixed literals come before identifiers, as in the lexer: `b"a"` is one literal. C
+  // strings begin with edition 2021; before it, `c"a"` is an identifier and a string.
   bool ident_or_prefixed_literal() {
     const unsigned char c0 = byte(i_);
     const unsigned char c1 = byte(i_ + 1);
     const unsigned char c2 = byte(i_ + 2);
     if (c0 == 'r' && c1 == '#' && starts_ident(i_ + 2)) return raw_ident();
     if (c0 == 'r' && (c1 == '#' || c1 == '"')) return raw_string(RawKind::Str, 1);
-    if ((c0 == 'b' || c0 == 'c') && c1 == 'r' && (c2 == '#' || c2 == '"')) {
+    if ((c0 == 'b' || (c0 == 'c' && since_2021_)) && c1 == 'r' && (c2 == '#' || c2 == '"')) {
       return raw_string(c0 == 'b' ? RawKind::ByteStr : RawKind::CStr, 2);
     }
     if (c0 == 'b' && c1 == '\'') return quoted(QuotedKind::Byte, i_);
     if (c0 == 'b' && c1 == '"') return quoted(QuotedKind::ByteStr, i_);
-    if (c0 == 'c' && c1 == '"') return quoted(QuotedKind::CStr, i_);
+    if (c0 == 'c' && c1 == '"' && since_2021_) return quoted(QuotedKind::CStr, i_);
     return plain_ident(ident_end(i_ + 1));
   }
 
   // The identifier from the current position to `end`.
   bool plain_ident(std::size_t end) {
-    // `foo"bar"`, `foo'a'` and `foo#` are reserved prefixes, which the lexer rejects.
+    // `foo"bar"`, `foo'a'` and `foo#` are reserved prefixes since edition 2021, which the
+    // lexer rejects; before it the identifier ends there.
     const unsigned char next = byte(end);
-    if (next == '"' || next == '\'' || next == '#') return false;
+    if (since_2021_ && (next == '"' || next == '\'' || next == '#')) return false;
     const std::size_t begin = i_;
     i_ = end;
     ident(begin, end);
@@ -294,7 +304,8 @@ class Scanner {
   }
 
   // lifetime := "'" ( ident | "r#" ident ), which the lexer hands on as `'` and the
-  // identifier; anything else after a quote is a character literal.
+  // identifier; anything else after a quote is a character literal. Raw lifetimes, and the
+  // reserved `'a#`, begin with edition 2021: before it, `'r#a` is `'r`, `#` and `a`.
   bool lifetime_or_char() {
     const std::size_t begin = i_;
     SourceCursor cursor(s_, begin);
@@ -303,18 +314,26 @@ class Scanner {
         cursor.peek(2) != '\'' && (is_ident_start(c1) || (c1 >= '0' && c1 <= '9'));
     if (!can_be_lifetime) return quoted(QuotedKind::Char, begin);
     cursor.bump();
-    if (cursor.peek() == 'r' && cursor.peek(1) == '#' && is_ident_start(cursor.peek(2))) {
+    const bool raw = since_2021_ && cursor.peek() == 'r' && cursor.peek(1) == '#' &&
+                     is_ident_start(cursor.peek(2));
+    if (raw) {
       cursor.bump();
       cursor.bump();
     }
-    // A lifetime that starts with a digit, and `'ab'`, are errors.
+    // A lifetime that starts with a digit, `'ab'`, `'r#self` and `'a#` are errors.
     if (cursor.peek() >= '0' && cursor.peek() <= '9') return false;
+    const std::size_t name_begin = cursor.pos();
     cursor.bump();
     cursor.bump_while(is_ident_continue);
     if (cursor.peek() == '\'') return false;
+    if (raw && std::ranges::find(kNotRaw, s_.substr(name_begin, cursor.pos() - name_begin)) !=
+                   kNotRaw.end()) {
+      return false;
+    }
+    if (!raw && since_2021_ && cursor.peek() == '#') return false;
+    // A lifetime names no macro: `'date!(x)` is no invocation.
     i_ = cursor.pos();
     other();
-    ident(begin + 1, i_);
     return true;
   }
 
@@ -379,6 +398,7 @@ class Scanner {
     last_ = Last::PathSeparator;
     call_ = Call::None;
     opener_ = Opener::None;
+    after_dollar_ = false;
     return true;
   }
 
@@ -444,6 +464,9 @@ class Scanner {
   }
 
   std::string_view s_;
+  /// The rules of the edition that differ from those of the editions before it.
+  bool since_2021_;
+  bool since_2024_;
   std::size_t i_ = 0;
   /// The closing delimiters of the open groups, innermost last.
   std::vector<char> open_;
@@ -475,8 +498,8 @@ class Scanner {
 
 }  // namespace
 
-std::optional<Prescan> prescan(std::string_view source) {
-  return Scanner(source).run();
+std::optional<Prescan> prescan(std::string_view source, Edition edition) {
+  return Scanner(source, edition).run();
 }
 
 }  // namespace morvel_expand

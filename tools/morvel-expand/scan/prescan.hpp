@@ -7,6 +7,7 @@
 
 #include "src/lib.hpp"
 #include "src/proc_macro/source_lexer.hpp"
+#include "src/proc_macro/edition.hpp"
 
 namespace morvel_expand {
 
@@ -38,7 +39,9 @@ struct Prescan {
 /// Answers nothing when the text holds anything the scan does not vouch for: a lex error of
 /// any kind or an unusual form (a non-ASCII token, `:::`). The caller then lexes the whole
 /// text, which gives the exact error or the trees. The scan keeps no trees, so it takes
-/// nesting of any depth.
-std::optional<Prescan> prescan(std::string_view source);
+/// nesting of any depth. Text is read by the rules of `edition`, as the lexer reads it.
+std::optional<Prescan> prescan(
+    std::string_view source,
+    morvel_macros::proc_macro::Edition edition = morvel_macros::proc_macro::Edition::Rust2021);
 
 }  // namespace morvel_expand

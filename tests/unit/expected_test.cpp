@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "src/proc_macro/expected.hpp"
+
+namespace morvel_macros {
+namespace {
+
+// A value that counts how many of its kind are alive, so that a state that is left without
+// being destroyed, or destroyed twice, shows.
+struct Counted {
+  static inline int alive = 0;
+  std::string text;
+  explicit Counted(std::string t) : text(std::move(t)) { ++alive; }
+  Counted(const Counted& other) : text(other.text) { ++alive; }
+  Counted(Counted&& other) noexcept : text(std::move(other.text)) { ++alive; }
+  Counted& operator=(const Counted&) = default;
+  Counted& operator=(Counted&&) noexcept = default;
+  ~Counted() { --alive; }
+};
+
+using Result = Expected<Counted, Counted>;
+
+Result value(std::string text) { return Counted(std::move(text)); }
+Result error(std::string text) { return Unexpected(Counted(std::move(text))); }
+
+std::string describe(const Result& result) {
+  return (result ? "value " + result->text : "error " + result.error().text);
+}
+
+// Assignment between every pair of states, by copy and by move: the target ends as the
+// source was, and each state that is replaced is destroyed once.
+TEST(Expected, AssignsBetweenEveryPairOfStates) {
+  for (bool from_value : {true, false}) {
+    for (bool to_value : {true, false}) {
+      SCOPED_TRACE(std::string(from_value ? "value" : "error") + " into " +
+                   (to_value ? "value" : "error"));
+      {
+        Result target = to_value ? value("old") : error("old");
+        const Result source = from_value ? value("new") : error("new");
+        target = source;
+        EXPECT_EQ(describe(target), describe(source));
+        EXPECT_EQ(Counted::alive, 2);
+        target = from_value ? error("moved") : value("moved");
+        EXPECT_EQ(describe(target), from_value ? "error moved" : "value moved");
+        EXPECT_EQ(Counted::alive, 2);
+      }
+      EXPECT_EQ(Counted::alive, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace morvel_macros

@@ -1,0 +1,263 @@
+#include "tools/morvel-expand/input/edition_resolver.hpp"
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+
+#include "tools/morvel-expand/input/read_input.hpp"
+
+namespace morvel_expand {
+namespace {
+
+namespace fs = std::filesystem;
+using morvel_macros::Unexpected;
+using morvel_macros::proc_macro::Edition;
+using Kind = ManifestTarget::Kind;
+
+constexpr std::string_view kManifestName = "Cargo.toml";
+#ifdef _WIN32
+constexpr std::string_view kSeparators = "/\\";
+#else
+constexpr std::string_view kSeparators = "/";
+#endif
+
+bool is_below(const fs::path& file, const fs::path& directory) {
+  const auto [end, _] = std::mismatch(directory.begin(), directory.end(), file.begin(), file.end());
+  return end == directory.end();
+}
+
+std::size_t depth(const fs::path& path) {
+  return static_cast<std::size_t>(std::distance(path.begin(), path.end()));
+}
+
+bool is_file(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+// A target's possible root files, relative to the package: its `path`, or the files cargo
+// looks for by its kind and name.
+std::vector<fs::path> root_files(const ManifestTarget& target, const Manifest& manifest) {
+  if (target.path) return {fs::path(*target.path)};
+  if (target.kind == Kind::Lib) return {"src/lib.rs"};
+  if (!target.name) return {};
+  const std::string& name = *target.name;
+  switch (target.kind) {
+    case Kind::Bin: {
+      std::vector<fs::path> roots = {fs::path("src/bin") / (name + ".rs"),
+                                     fs::path("src/bin") / name / "main.rs"};
+      if (name == manifest.package_name) roots.emplace_back("src/main.rs");
+      return roots;
+    }
+    case Kind::Example:
+      return {fs::path("examples") / (name + ".rs"), fs::path("examples") / name / "main.rs"};
+    case Kind::Test:
+      return {fs::path("tests") / (name + ".rs"), fs::path("tests") / name / "main.rs"};
+    case Kind::Bench:
+      return {fs::path("benches") / (name + ".rs"), fs::path("benches") / name / "main.rs"};
+    case Kind::Lib:
+      break;
+  }
+  return {};
+}
+
+struct Root {
+  fs::path file;
+  std::optional<Edition> edition;
+  bool lib;
+};
+
+// Whether `file` is in the module directory of the target whose root is `root`.
+bool in_module_directory(const fs::path& root, const fs::path& file, const fs::path& package) {
+  const fs::path directory = root.parent_path();
+  static constexpr std::array<std::string_view, 4> kShared = {"src/bin", "examples", "tests",
+                                                              "benches"};
+  for (std::string_view shared : kShared) {
+    if (directory == package / shared) return false;
+  }
+  if (!is_below(file, directory)) return false;
+  return directory != package / "src" || !is_below(file, package / "src/bin");
+}
+
+Edition target_edition(const Manifest& manifest, Edition package_edition, const fs::path& package,
+                       const fs::path& file) {
+  std::vector<Root> roots;
+  bool lib_declared = false;
+  for (const ManifestTarget& target : manifest.targets) {
+    lib_declared = lib_declared || target.kind == Kind::Lib;
+    for (const fs::path& root : root_files(target, manifest)) {
+      roots.push_back(
+          {(package / root).lexically_normal(), target.edition, target.kind == Kind::Lib});
+    }
+  }
+  // The library and binary that cargo finds by their files take the package's edition.
+  if (!lib_declared && is_file(package / "src/lib.rs"))
+    roots.push_back({package / "src/lib.rs", {}, true});
+  const fs::path main = package / "src/main.rs";
+  if (std::ranges::none_of(roots, [&](const Root& root) { return root.file == main; }) &&
+      is_file(main)) {
+    roots.push_back({main, {}, false});
+  }
+
+  for (const Root& root : roots) {
+    if (root.file == file) return root.edition.value_or(package_edition);
+  }
+  // The targets whose module directory holds the file most closely: the library among them,
+  // or else the one edition they all have.
+  std::size_t closest = 0;
+  for (const Root& root : roots) {
+    if (in_module_directory(root.file, file, package))
+      closest = std::max(closest, depth(root.file));
+  }
+  std::vector<const Root*> holders;
+  for (const Root& root : roots) {
+    if (depth(root.file) == closest && in_module_directory(root.file, file, package)) {
+      if (root.lib) return root.edition.value_or(package_edition);
+      holders.push_back(&root);
+    }
+  }
+  const bool one_edition = std::ranges::all_of(
+      holders, [&](const Root* root) { return root->edition == holders.front()->edition; });
+  if (holders.empty() || !one_edition) return package_edition;
+  return holders.front()->edition.value_or(package_edition);
+}
+
+}  // namespace
+
+EditionResolver::Directory& EditionResolver::directory(const fs::path& path) {
+  auto [entry, inserted] = directories_.try_emplace(path);
+  Directory& directory = entry->second;
+  if (!inserted) return directory;
+  const fs::path manifest = path / kManifestName;
+  if (!is_file(manifest)) return directory;
+  directory.manifest_path = manifest.string();
+  const std::string& shown = directory.manifest_path;
+  auto text = read_file(shown);
+  if (!text) {
+    directory.error =
+        ManifestError{shown, "", "failed to read `" + shown + "`", {}, {text.error()}};
+    return directory;
+  }
+  directory.text = *std::move(text);
+  auto parsed = parse_manifest(directory.text);
+  if (!parsed) {
+    directory.error = ManifestError{shown,
+                                    directory.text,
+                                    "failed to parse manifest at `" + shown + "`",
+                                    parsed.error().range,
+                                    {parsed.error().message}};
+    return directory;
+  }
+  directory.manifest = *std::move(parsed);
+  return directory;
+}
+
+EditionResolver::Result<const Manifest*> EditionResolver::manifest_in(const fs::path& path) {
+  const Directory& found = directory(path);
+  if (found.error) return Unexpected(&*found.error);
+  return found.manifest ? &*found.manifest : nullptr;
+}
+
+EditionResolver::Result<std::optional<fs::path>> EditionResolver::owner_of(const fs::path& path) {
+  // The walk upwards stops at the first directory whose owner is known, so that each
+  // directory is looked at once however many files are asked about.
+  std::vector<fs::path> walked;
+  Result<std::optional<fs::path>> owner = std::optional<fs::path>();
+  for (fs::path at = path;; at = at.parent_path()) {
+    Directory& entry = directory(at);
+    if (entry.owner) {
+      owner = *entry.owner;
+      break;
+    }
+    walked.push_back(at);
+    if (entry.error) {
+      owner = Unexpected(&*entry.error);
+      break;
+    }
+    if (entry.manifest && entry.manifest->package) {
+      owner = std::optional<fs::path>(at);
+      break;
+    }
+    if (at == at.parent_path()) break;
+  }
+  for (const fs::path& at : walked) directories_[at].owner = owner;
+  return owner;
+}
+
+// The workspace root of the package in `package`, as cargo finds it: the manifest that
+// `package.workspace` points to, or the package's own manifest when it has a `[workspace]`,
+// or the nearest manifest above it with one; null when there is none.
+EditionResolver::Result<const Manifest*> EditionResolver::workspace_root(const fs::path& package) {
+  const Manifest& manifest = *directory(package).manifest;
+  if (manifest.workspace_path) {
+    return manifest_in((package / *manifest.workspace_path).lexically_normal());
+  }
+  for (fs::path at = package;; at = at.parent_path()) {
+    auto found = manifest_in(at);
+    if (!found) return found;
+    if (*found != nullptr && (*found)->workspace) return found;
+    if (at == at.parent_path()) return nullptr;
+  }
+}
+
+EditionResolver::Result<Edition> EditionResolver::inherited_edition(const fs::path& package) {
+  auto root = workspace_root(package);
+  if (!root) return Unexpected(root.error());
+  if (*root != nullptr && (*root)->workspace_edition) return *(*root)->workspace_edition;
+  const Directory& member = directory(package);
+  inheritance_errors_.push_back(std::make_unique<ManifestError>(ManifestError{
+      member.manifest_path,
+      member.text,
+      "failed to parse manifest at `" + member.manifest_path + "`",
+      member.manifest->inherit_range,
+      {"error inheriting `edition` from workspace root manifest's `workspace.package.edition`",
+       *root == nullptr ? "failed to find a workspace root"
+                        : "`workspace.package.edition` was not defined"}}));
+  return Unexpected(inheritance_errors_.back().get());
+}
+
+EditionResolver::Result<Edition> EditionResolver::package_edition(const fs::path& package) {
+  Directory& entry = directory(package);
+  if (!entry.edition) {
+    const Manifest& manifest = *entry.manifest;
+    if (manifest.edition_from_workspace) {
+      auto inherited = inherited_edition(package);
+      directory(package).edition = inherited;
+    } else {
+      entry.edition = manifest.edition.value_or(Edition::Rust2015);
+    }
+  }
+  return *directory(package).edition;
+}
+
+EditionResolver::Files EditionResolver::files_in(const std::string& named) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(named.empty() ? fs::path(".") : fs::path(named), error);
+  if (error) return {outside_packages_, nullptr, {}};
+  absolute = absolute.lexically_normal();
+  // `a/b/` normalises to `a/b/`, with an empty last part.
+  if (!absolute.has_filename()) absolute = absolute.parent_path();
+  auto owner = owner_of(absolute);
+  if (!owner) return {Unexpected(owner.error()), nullptr, {}};
+  if (!*owner) return {outside_packages_, nullptr, {}};
+  const Manifest& manifest = *directory(**owner).manifest;
+  const bool own_editions = std::ranges::any_of(
+      manifest.targets, [](const ManifestTarget& target) { return target.edition.has_value(); });
+  return {package_edition(**owner), own_editions ? &manifest : nullptr, **owner};
+}
+
+morvel_macros::Expected<Edition, const ManifestError*> EditionResolver::edition_of(
+    const std::string& path) {
+  const std::size_t separator = path.find_last_of(kSeparators);
+  const std::string directory = separator == path.npos ? "" : path.substr(0, separator + 1);
+  auto found = files_.find(directory);
+  if (found == files_.end()) found = files_.emplace(directory, files_in(directory)).first;
+  const Files& files = found->second;
+  if (!files.package_edition || files.manifest == nullptr) return files.package_edition;
+  std::error_code error;
+  const fs::path file = fs::absolute(path, error).lexically_normal();
+  if (error) return files.package_edition;
+  return target_edition(*files.manifest, *files.package_edition, files.package, file);
+}
+
+}  // namespace morvel_expand

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "src/proc_macro/edition.hpp"
+#include "src/proc_macro/expected.hpp"
+#include "tools/morvel-expand/input/manifest.hpp"
+
+namespace morvel_expand {
+
+/// A manifest that decides a file's edition but cannot be used, as cargo reports it.
+struct ManifestError {
+  /// The manifest's path and text (empty when it could not be read).
+  std::string path;
+  std::string text;
+  /// `failed to parse manifest at `PATH``, or `failed to read `PATH``.
+  std::string message;
+  /// Where in the text, when the problem has a place there.
+  std::optional<morvel_macros::proc_macro::ByteRange> range;
+  /// What went wrong, outermost first: cargo's "Caused by" lines.
+  std::vector<std::string> causes;
+};
+
+/// The edition of each Rust file, as cargo gives it to rustc: the `edition` of the package
+/// whose manifest is the nearest `Cargo.toml` above the file with a `[package]` table, read
+/// from the workspace root's `[workspace.package]` for `edition.workspace = true`; 2015 when
+/// the manifest names none. A target's own `edition` (`[lib]`, `[[bin]]`, `[[example]]`,
+/// `[[test]]`, `[[bench]]`) applies to its root file and to the files of its module
+/// directory: its root file's directory (a crate's `mod` declarations find their files
+/// there), except that a root file in a directory of cargo's that holds the roots of many
+/// targets (`src/bin`, `examples`, `tests`, `benches`) has none, and that `src` leaves out
+/// `src/bin`. The file takes the target whose module directory holds it most closely; where
+/// the library shares that directory with another target (`src/lib.rs`, `src/main.rs`), the
+/// library; among other targets of one directory, none of them. A file below no package
+/// gets `outside_packages`.
+///
+/// Each directory's manifest is read once, however many files are asked about.
+class EditionResolver {
+ public:
+  explicit EditionResolver(morvel_macros::proc_macro::Edition outside_packages)
+      : outside_packages_(outside_packages) {}
+
+  /// The edition of the file at `path`, or the manifest error that keeps it from being
+  /// known. The error lives as long as the resolver, the same one for every file it
+  /// concerns, so that it can be reported once.
+  morvel_macros::Expected<morvel_macros::proc_macro::Edition, const ManifestError*> edition_of(
+      const std::string& path);
+
+ private:
+  using Edition = morvel_macros::proc_macro::Edition;
+  template <typename T>
+  using Result = morvel_macros::Expected<T, const ManifestError*>;
+
+  struct Directory {
+    /// The manifest in it, when it has one that reads, with its path and text.
+    std::optional<Manifest> manifest;
+    std::string manifest_path;
+    std::string text;
+    std::optional<ManifestError> error;
+    /// Where the package that owns the files in it has its manifest, once known.
+    std::optional<Result<std::optional<std::filesystem::path>>> owner;
+    /// The package's edition, once known, when the directory holds a package's manifest.
+    std::optional<Result<Edition>> edition;
+  };
+
+  Directory& directory(const std::filesystem::path& path);
+  Result<const Manifest*> manifest_in(const std::filesystem::path& path);
+  Result<std::optional<std::filesystem::path>> owner_of(const std::filesystem::path& path);
+  Result<Edition> package_edition(const std::filesystem::path& package);
+  Result<Edition> inherited_edition(const std::filesystem::path& package);
+  Result<const Manifest*> workspace_root(const std::filesystem::path& package);
+
+  // What the files of one directory, as the caller names it, have in common.
+  struct Files {
+    Result<Edition> package_edition;
+    /// The manifest of their package, when it gives targets editions of their own, and the
+    /// package's directory; null otherwise.
+    const Manifest* manifest;
+    std::filesystem::path package;
+  };
+  Files files_in(const std::string& named);
+
+  Edition outside_packages_;
+  std::map<std::filesystem::path, Directory> directories_;
+  /// By the directory part of the paths asked about, so that a file costs one lookup.
+  std::unordered_map<std::string, Files> files_;
+  /// Errors about a manifest found while resolving another one's inheritance.
+  std::vector<std::unique_ptr<ManifestError>> inheritance_errors_;
+};
+
+}  // namespace morvel_expand
