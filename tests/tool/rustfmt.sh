@@ -3,6 +3,10 @@
 # or --check is given, the text is printed as the macros wrote it. A stand-in rustfmt marks
 # what it formats and records how it was run; the real one is tried last.
 . "$(dirname "$0")/support/expect.bash"
+if skipped_on_windows "every case" "the stand-in rustfmt is a shell script, which Wine starts \
+without giving back its exit status, and the Windows PATH is not the shell's"; then
+  finish
+fi
 # Some cases run in another directory.
 tool=$(realpath "$tool")
 

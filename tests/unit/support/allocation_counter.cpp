@@ -21,7 +21,7 @@ constinit Totals totals;
 #ifdef _WIN32
 std::size_t usable_size(void* p) { return _msize(p); }
 #else
-std::size_t usable_size(void* p) { return usable_size(p); }
+std::size_t usable_size(void* p) { return malloc_usable_size(p); }
 #endif
 
 void* allocate(std::size_t size) {
