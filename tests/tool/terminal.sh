@@ -45,6 +45,25 @@ expect_on_terminal <<'OUT'
 const { unsafe { ::morvel::Rede::__from_hms_nanos_unchecked(1, 0, 0, 0,) } }
 OUT
 
+# Text beyond ASCII shows as itself on a terminal. Under Wine the console's rendering adds
+# escape sequences of its own (the tool writes none with --color=never): they are left out
+# of the comparison, and the line is short enough not to be wrapped.
+on_terminal "text beyond ASCII on a terminal" --check --color=never \
+  "$(printf '("\xc3\xa9", rede!(1:60))' | source_file accent.rs)"
+sed $'s/\e\\[[0-9;?]*[A-Za-z]//g' "$work/stderr" >"$work/rendered"
+mv "$work/rendered" "$work/stderr"
+expect_status 1
+expect_stderr <<ERR
+error: invalid component: minute was 60
+ --> $work/accent.rs:1:15
+  |
+1 | ("é", rede!(1:60))
+  |               ^^
+
+error: aborting due to 1 previous error
+
+ERR
+
 unreadable() {
   case_name=$1
   expect_status 2
