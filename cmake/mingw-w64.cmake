@@ -1,7 +1,7 @@
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 g++ (the POSIX threads flavour,
 # which has std::thread), linked statically so that the programs need no DLL of the
 # toolchain's. Programs that the tests run go through Wine when it is installed, in a prefix
-# of the build directory, so that a run never touches the user's own ~/.wine.
+# of the build's own, so that a run never touches the user's own ~/.wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -16,8 +16,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# The Wine prefix, one per build directory, is made in the system's temporary directory, not
+# in the build directory: its drive Z: is a link to the root of the file system, which
+# whatever walks the source tree would follow (cargo does, listing the crate's files).
 find_program(MORVEL_WINE wine)
 if(MORVEL_WINE)
+  if(DEFINED ENV{TMPDIR})
+    set(temporary $ENV{TMPDIR})
+  else()
+    set(temporary /tmp)
+  endif()
+  string(MD5 build_key "${CMAKE_BINARY_DIR}")
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/run-under-wine.sh
-                                    ${CMAKE_BINARY_DIR}/wine-prefix)
+                                    ${temporary}/morvel-wine-${build_key})
 endif()
