@@ -21,9 +21,9 @@ TEST(ToolUtf8Path, NamesTheSamePathOnEverySystem) {
   };
   for (const Row& row : std::initializer_list<Row>{
            {"main.rs", L"main.rs"},
-           {"caf\xc3\xa9.rs", L"caf\u00e9.rs"},               // in Windows-1252
+           {"caf\xc3\xa9.rs", L"caf\u00e9.rs"},                  // in Windows-1252
            {"\xe6\x97\xa5\xe6\x9c\xac.rs", L"\u65e5\u672c.rs"},  // in no ANSI code page of Europe
-           {"\xf0\x9f\x93\x85", L"\U0001F4C5"},                // a surrogate pair in UTF-16
+           {"\xf0\x9f\x93\x85", L"\U0001F4C5"},                  // a surrogate pair in UTF-16
            {"src/d\xc3\xa9j\xc3\xa0/x.rs", L"src/d\u00e9j\u00e0/x.rs"},
        }) {
     const fs::path path = path_from_utf8(row.utf8);

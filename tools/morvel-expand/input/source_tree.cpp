@@ -34,9 +34,8 @@ void walk(const Directory& directory, char separator, SourceTree& tree) {
     tree.errors.push_back("couldn't read `" + directory.name + "`: " + error.message());
   }
   // By the bytes of the UTF-8 names, the same order on every system.
-  std::ranges::sort(sorted, {}, [](const fs::directory_entry& e) {
-    return utf8_from_path(e.path().filename());
-  });
+  std::ranges::sort(
+      sorted, {}, [](const fs::directory_entry& e) { return utf8_from_path(e.path().filename()); });
   // No separator after one the root ends with, nor after a Windows drive (`C:`, the
   // current directory of drive C).
   const std::string prefix =
@@ -59,8 +58,8 @@ SourceTree find_rust_files(const std::string& root) {
   SourceTree tree;
   // Windows takes `/` and `\` alike: the names below a root are joined with `\` only where
   // the root was written with it, so that a path written as on POSIX systems reads the same.
-  const bool backslashes = fs::path::preferred_separator == '\\' &&
-                           root.find('\\') != std::string::npos;
+  const bool backslashes =
+      fs::path::preferred_separator == '\\' && root.find('\\') != std::string::npos;
   const char separator = backslashes ? '\\' : '/';
   walk({path_from_utf8(root), root}, separator, tree);
   return tree;

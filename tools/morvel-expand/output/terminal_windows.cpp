@@ -80,8 +80,8 @@ class ConsoleBuffer : public std::streambuf {
     pending_.erase(0, length);
     for (std::size_t written = 0; written < wide.size();) {
       DWORD count = 0;
-      if (!WriteConsoleW(console_, wide.data() + written,
-                         static_cast<DWORD>(wide.size() - written), &count, nullptr) ||
+      if (!WriteConsoleW(console_, wide.data() + written, static_cast<DWORD>(wide.size() - written),
+                         &count, nullptr) ||
           count == 0) {
         return;
       }
