@@ -75,12 +75,10 @@ error: aborting due to 1 previous error
 
 ERR
 }
-"$tool" --check <&- >"$work/stdout" 2>"$work/stderr"
-status=$?
-# The system's words: Windows' C runtime has no handle to read.
-if [[ $target_system == windows ]]; then
-  unreadable "closed standard input" "Invalid argument"
-else
+if ! skipped_on_windows "closed standard input" \
+  "Wine turns a closed descriptor into a handle of its own, whose reads fail, not into none"; then
+  "$tool" --check <&- >"$work/stdout" 2>"$work/stderr"
+  status=$?
   unreadable "closed standard input" "Bad file descriptor"
 fi
 if ! skipped_on_windows "standard input is a directory" "no Windows program is given one"; then
