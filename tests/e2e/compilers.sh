@@ -67,7 +67,7 @@ build() {
   (cd "${project:-$work/fresh}" && env -u CXX -u HOST_CXX -u TARGET_CXX -u "CXX_$target" -u "CXX_$underscored" \
     -u CXXFLAGS -u HOST_CXXFLAGS -u "CXXFLAGS_$target" -u "CXXFLAGS_$underscored" \
     -u CXXSTDLIB -u HOST_CXXSTDLIB -u AR -u HOST_AR -u RUSTC_WRAPPER \
-    CARGO_TARGET_DIR="$work/target" "$@" "$cargo" run --quiet "${cargo_args[@]}") >"$work/output" 2>&1
+    CARGO_TARGET_DIR="${target_dir:-$work/target}" "$@" "$cargo" run --quiet "${cargo_args[@]}") >"$work/output" 2>&1
 }
 
 # Checks that the program builds and runs with the variables given, through the recording g++.
@@ -136,10 +136,11 @@ mkdir -p "$moved"
 cp -r "$repo/Cargo.toml" "$repo/build.rs" "$repo/bridge" "$repo/morvel_core" "$repo/src" \
   "$repo/README.md" "$repo"/LICENSE-* "$moved"
 make_fresh_project "$work/fresh-moved" "$moved"
-project=$work/fresh-moved
+# A target directory of its own, in which every unity file is this crate's.
+project=$work/fresh-moved target_dir=$work/target-moved
 builds_with HOST_CXX="$g"
-unset project
-units=$(find "$work/target" -path '*/build/morvel_macros-*/out/unit*.cpp' -newer "$moved/build.rs")
+unset project target_dir
+units=$(find "$work/target-moved" -path '*/build/morvel_macros-*/out/unit*.cpp')
 if [ -z "$units" ]; then
   fail "the crate at $moved: no unity file written"
 elif includes=$(grep -hv '^#include "\(src\|morvel_core\)/[a-z0-9_/]*\.cpp"$' $units); then
