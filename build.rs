@@ -152,7 +152,7 @@ fn main() {
             let (path, child) = compiles.remove(0);
             finish(&path, child, &mut out, &mut failures, &mut objects);
         }
-        let path = write_unit(&root, &out_dir, i, &unit.members);
+        let path = write_unit(&out_dir, i, &unit.members);
         let mut command =
             if unit.level == "g" { og_compiler.to_command() } else { compiler.to_command() };
         let object = path.with_extension("o");
@@ -508,15 +508,19 @@ fn include_closure(root: &Path, file: &Path, headers: &mut Vec<Header>, included
 
 // Writes unity file `index` of `members`, in path order, and returns its path. The file is
 // rewritten only when its text changes, so that a second build compiles nothing.
-fn write_unit(root: &Path, out_dir: &Path, index: usize, members: &[PathBuf]) -> PathBuf {
+fn write_unit(out_dir: &Path, index: usize, members: &[PathBuf]) -> PathBuf {
     let mut sorted: Vec<&PathBuf> = Vec::with_capacity(members.len());
     for member in members {
         let at = sorted.partition_point(|known| *known < member);
         sorted.insert(at, member);
     }
+    // Each named from the package root, which is on the include path, with `/` between the
+    // names: the text is the same wherever the package is, and no drive letter, `\`, space or
+    // character beyond ASCII of the package's own path has to pass through an `#include`.
     let mut text = String::new();
     for member in sorted {
-        line(&mut text, &["#include \"", &root.join(member).display().to_string(), "\""]);
+        let names: Vec<_> = member.iter().map(|name| name.to_string_lossy()).collect();
+        line(&mut text, &["#include \"", &names.join("/"), "\""]);
     }
     let path = out_dir.join(["unit", &index.to_string(), ".cpp"].concat());
     if fs::read_to_string(&path).ok().as_deref() != Some(text.as_str()) {

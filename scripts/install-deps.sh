@@ -14,6 +14,8 @@ case ${1:-} in
 esac
 
 needed=()
+# Installed without the packages they recommend.
+needed_bare=()
 have() { command -v "$1" >/dev/null 2>&1; }
 have_package() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
@@ -38,7 +40,8 @@ if ! $tool_only; then
   have_package libfuzzer-19-dev || needed+=(libfuzzer-19-dev)
   have_package libclang-rt-19-dev || needed+=(libclang-rt-19-dev)
   # The compiler matrix: the oldest and the default g++, clang 16 with libstdc++, clang 19 with
-  # libc++ (GoogleTest built from the sources of the googletest package there), and MinGW-w64.
+  # libc++ (GoogleTest built from the sources of the googletest package there), and MinGW-w64
+  # with Wine.
   have g++-11 || needed+=(g++-11)
   have g++-12 || needed+=(g++-12)
   have clang++-16 || needed+=(clang-16)
@@ -46,17 +49,27 @@ if ! $tool_only; then
   have_package libc++abi-19-dev || needed+=(libc++abi-19-dev)
   have_package googletest || needed+=(googletest)
   have x86_64-w64-mingw32-g++-posix || needed+=(g++-mingw-w64-x86-64-posix)
+  # Wine runs the MinGW-w64 build's programs: the 64-bit loader (wine64) and the `wine` command
+  # (wine), without the desktop's worth of sound, video and graphics libraries they recommend.
+  have_package wine64 || needed_bare+=(wine64)
+  have wine || needed_bare+=(wine)
   # The Unicode Character Database, which the identifier tables are generated from and tested
   # against.
   have_package unicode-data || needed+=(unicode-data)
 fi
 
-if ((${#needed[@]})); then
-  echo "installing: ${needed[*]}"
+if ((${#needed[@]} + ${#needed_bare[@]})); then
+  echo "installing: ${needed[*]} ${needed_bare[*]}"
   sudo_cmd=()
   [ "$(id -u)" = 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${needed[@]}"
+  if ((${#needed[@]})); then
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${needed[@]}"
+  fi
+  if ((${#needed_bare[@]})); then
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends \
+      "${needed_bare[@]}"
+  fi
 fi
 
 if ! $tool_only && { ! have cargo || ! have rustc; }; then

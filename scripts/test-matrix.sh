@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The compiler matrix: the tests under rustc with each C++ compiler and standard library a Rust
 # developer has (g++ 11, g++ 12, clang 16 with libstdc++, clang 19 with libc++), the unit
-# suites of the CMake presets gcc-11, clang-16 and clang-19-libcxx, and the MinGW compile of
-# every source. The configurations run side by side, each in build and cargo target
+# suites of the CMake presets gcc-11, clang-16 and clang-19-libcxx, the MinGW compile of
+# every source, and the Windows build of preset mingw-w64 with its unit suite and the tool's
+# cases run under Wine. The configurations run side by side, each in build and cargo target
 # directories of its own under build/; each one's output goes to build/matrix/<name>.log, shown
 # when it fails. Usage: test-matrix.sh [jobs] (default: CMAKE_BUILD_PARALLEL_LEVEL, or every
 # core)
@@ -25,7 +26,8 @@ run() {
 }
 
 # A share of the jobs: the cargo builds and the MinGW compile first, short, a quarter each;
-# then the three CMake builds, which take most of the time, a third each.
+# then the three CMake builds, which take most of the time, a third each, beside the
+# Windows build, which is quicker.
 share() { echo $(((jobs + $1 - 1) / $1)); }
 
 e2e() {
@@ -47,6 +49,7 @@ unit() {
 unit gcc-11 &
 unit clang-16 &
 unit clang-19-libcxx &
+unit mingw-w64 &
 wait
 
 failed=0

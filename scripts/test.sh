@@ -13,5 +13,5 @@ cmake --workflow --preset sanitize
 # The fuzz targets under libFuzzer (clang): every committed input once, then a short seeded run.
 cmake --workflow --preset fuzz
 # The tests under rustc and the unit suites with each C++ compiler and standard library of the
-# matrix, and every source compiled with MinGW-w64.
+# matrix, every source compiled with MinGW-w64, and the Windows build run under Wine.
 scripts/test-matrix.sh

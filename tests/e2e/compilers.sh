@@ -64,10 +64,10 @@ cargo_args=()
 build() {
   : >"$log"
   rm -rf "$work/running"
-  (cd "$work/fresh" && env -u CXX -u HOST_CXX -u TARGET_CXX -u "CXX_$target" -u "CXX_$underscored" \
+  (cd "${project:-$work/fresh}" && env -u CXX -u HOST_CXX -u TARGET_CXX -u "CXX_$target" -u "CXX_$underscored" \
     -u CXXFLAGS -u HOST_CXXFLAGS -u "CXXFLAGS_$target" -u "CXXFLAGS_$underscored" \
     -u CXXSTDLIB -u HOST_CXXSTDLIB -u AR -u HOST_AR -u RUSTC_WRAPPER \
-    CARGO_TARGET_DIR="$work/target" "$@" "$cargo" run --quiet "${cargo_args[@]}") >"$work/output" 2>&1
+    CARGO_TARGET_DIR="${target_dir:-$work/target}" "$@" "$cargo" run --quiet "${cargo_args[@]}") >"$work/output" 2>&1
 }
 
 # Checks that the program builds and runs with the variables given, through the recording g++.
@@ -126,6 +126,26 @@ if command -v ccache >/dev/null; then
   unset CCACHE_DIR
 else
   fail "ccache not found (scripts/install-deps.sh installs it)"
+fi
+
+# The crate from a path with a space and characters beyond ASCII: its unity files name their
+# sources from the package root, with `/`, so that nothing of the package's own path (on
+# Windows a drive letter and `\` too) passes through an `#include`.
+moved="$work/a path é 日本/morvel_macros"
+mkdir -p "$moved"
+cp -r "$repo/Cargo.toml" "$repo/build.rs" "$repo/bridge" "$repo/morvel_core" "$repo/src" \
+  "$repo/README.md" "$repo"/LICENSE-* "$moved"
+make_fresh_project "$work/fresh-moved" "$moved"
+# A target directory of its own, in which every unity file is this crate's.
+project=$work/fresh-moved target_dir=$work/target-moved
+builds_with HOST_CXX="$g"
+unset project target_dir
+units=$(find "$work/target-moved" -path '*/build/morvel_macros-*/out/unit*.cpp')
+if [ -z "$units" ]; then
+  fail "the crate at $moved: no unity file written"
+elif includes=$(grep -hv '^#include "\(src\|morvel_core\)/[a-z0-9_/]*\.cpp"$' $units); then
+  fail "the crate at $moved: unity file lines not named from the package root:"
+  echo "$includes" | sed 's/^/    /' >&2
 fi
 
 # cargo's job count bounds the compilers that run at once: one after the other with -j 1, side

@@ -4,9 +4,13 @@
 # it does what morvel-expand does. Needs cargo, which runs a subcommand offline.
 . "$(dirname "$0")/support/expect.bash"
 
-# The tool as installed for cargo: a copy under the subcommand's name.
+# The tool as installed for cargo: a copy under the subcommand's name (and, for a Windows
+# build, of the program it runs).
 mkdir "$work/bin"
 cp "$tool" "$work/bin/cargo-morvel-expand"
+if [[ -n $executable_suffix ]]; then
+  cp "$tool$executable_suffix" "$work/bin/cargo-morvel-expand$executable_suffix"
+fi
 export PATH="$work/bin:$PATH" CARGO_NET_OFFLINE=true CARGO_HOME="$work/cargo-home"
 
 # cargo_in NAME DIR ARGS...: runs `cargo morvel-expand ARGS` in DIR.
@@ -82,10 +86,13 @@ OUT
 
 mkdir "$work/loose"
 cargo_in "no package around" "$work/loose"
+# The current directory as the system names it.
+loose=$work/loose
+if [[ $target_system == windows ]]; then loose=$(windows_path "$loose"); fi
 expect_status 2
 expect_no_stdout
 expect_stderr <<ERR
-error: could not find \`Cargo.toml\` in \`$work/loose\` or any parent directory
+error: could not find \`Cargo.toml\` in \`$loose\` or any parent directory
 
 error: aborting due to 1 previous error
 

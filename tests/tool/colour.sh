@@ -36,7 +36,9 @@ done
 # On a terminal (a pseudo-terminal that `script` opens), `auto` colours; `script` turns
 # each line end into CRLF. NO_COLOR or TERM=dumb in the environment would turn colour off.
 case_name="auto on a terminal"
-env -u NO_COLOR TERM=xterm script -qec "$(printf '%q ' "$tool" --check -e "$expr")" /dev/null </dev/null >"$work/stderr" 2>&1
-coloured | sed 's/$/\r/' | expect_stderr
+if ! skipped_on_windows "$case_name" "Wine's rendering of a console"; then
+  env -u NO_COLOR TERM=xterm script -qec "$(printf '%q ' "$tool" --check -e "$expr")" /dev/null </dev/null >"$work/stderr" 2>&1
+  coloured | sed 's/$/\r/' | expect_stderr
+fi
 
 finish

@@ -138,6 +138,11 @@ head -1 "$work/stderr" >"$work/stderr.head"
 mv "$work/stderr.head" "$work/stderr"
 echo 'error: unknown edition `2019`: expected `2015`, `2018`, `2021` or `2024`' | expect_stderr
 
+# The absolute path that a message names, as the system writes it.
+absolute() {
+  if [[ $target_system == windows ]]; then windows_path "$1"; else echo "$1"; fi
+}
+
 # A manifest that cannot be used: reported once at its place, its files left unchecked,
 # status 2; the other packages are still checked.
 bad="$work/bad"
@@ -150,16 +155,16 @@ expect_status 2
 expect_no_stdout
 {
   cat <<ERR
-error: failed to parse manifest at \`$bad/Cargo.toml\`
- --> $bad/Cargo.toml:4:11
+error: failed to parse manifest at \`$(absolute "$bad/Cargo.toml")\`
+ --> $(absolute "$bad/Cargo.toml"):4:11
   |
 4 | edition = "2027"
   |           ^^^^^^
   |
   = note: supported edition values are \`2015\`, \`2018\`, \`2021\`, or \`2024\`, but \`2027\` is unknown
 
-error: failed to parse manifest at \`$broken/Cargo.toml\`
- --> $broken/Cargo.toml:1:9
+error: failed to parse manifest at \`$(absolute "$broken/Cargo.toml")\`
+ --> $(absolute "$broken/Cargo.toml"):1:9
   |
 1 | [package
   |         ^
@@ -180,8 +185,8 @@ run "an edition inherited from no workspace" --check "$orphan/src/lib.rs"
 expect_status 2
 {
   cat <<ERR
-error: failed to parse manifest at \`$orphan/Cargo.toml\`
- --> $orphan/Cargo.toml:4:21
+error: failed to parse manifest at \`$(absolute "$orphan/Cargo.toml")\`
+ --> $(absolute "$orphan/Cargo.toml"):4:21
   |
 4 | edition.workspace = true
   |                     ^^^^

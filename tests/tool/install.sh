@@ -20,8 +20,10 @@ installed() {
     fail "differs from $2"
   fi
 }
-installed bin/morvel-expand "$tool"
-installed bin/cargo-morvel-expand "$tool"
+# A Windows build installs its programs, $tool's with `.exe` after the name.
+program=$tool$executable_suffix
+installed "bin/morvel-expand$executable_suffix" "$program"
+installed "bin/cargo-morvel-expand$executable_suffix" "$program"
 installed share/man/man1/morvel-expand.1 "$sources/man/morvel-expand.1"
 installed share/bash-completion/completions/morvel-expand "$sources/completions/morvel-expand.bash"
 installed share/zsh/site-functions/_morvel-expand "$sources/completions/_morvel-expand"
@@ -30,7 +32,7 @@ installed share/fish/vendor_completions.d/morvel-expand.fish \
 
 for program in morvel-expand cargo-morvel-expand; do
   case_name="$program is executable"
-  [[ -x $prefix/bin/$program ]] || fail "no"
+  [[ -x $prefix/bin/$program$executable_suffix ]] || fail "no"
 done
 
 finish

@@ -7,9 +7,15 @@
 tool=$(realpath "$tool")
 
 # stand_in DIR BODY: a rustfmt in DIR that records its path, arguments and the program that
-# started it in $work/ran, then runs the shell commands BODY on what it is given.
+# started it in $work/ran, then runs the shell commands BODY on what it is given. For a
+# Windows build it is rustfmt.exe, a program that does what the name of DIR says (see
+# support/rustfmt_stand_in_windows.cpp), as Wine gives back no exit status of a script.
 stand_in() {
   mkdir -p "$1"
+  if [[ $target_system == windows ]]; then
+    cp "$MORVEL_EXPAND_RUSTFMT_STAND_IN" "$1/rustfmt.exe"
+    return
+  fi
   cat >"$1/rustfmt" <<SH
 #!/bin/sh
 { printf '%s\n' "\$0" "\$@"; cat /proc/\$PPID/comm; } >"$work/ran"
@@ -17,18 +23,40 @@ $2
 SH
   chmod +x "$1/rustfmt"
 }
+# The stand-in of DIR as the tool runs it: on Windows by the Windows name of the directory
+# found on PATH.
+stand_in_path() {
+  if [[ $target_system == windows ]]; then
+    echo "$(windows_path "$1")\\rustfmt.exe"
+  else
+    echo "$1/rustfmt"
+  fi
+}
 stand_in "$work/marks" "sed 's/^/> /'"
 stand_in "$work/fails" "echo 'error: expected item' >&2; echo partial; exit 1"
 # Reads a little and leaves with success: the rest of the text cannot be written to it.
 stand_in "$work/leaves" "head -c 10 >/dev/null; exit 0"
 
-# with_path NAME PATH ARGS...: runs the tool with ARGS and PATH as its search path.
+# with_path NAME PATH ARGS...: runs the tool with ARGS and PATH as its search path. A
+# Windows build under Wine is given it, in Windows names, as the front of its own PATH
+# (WINEPATH), which holds no rustfmt.
 with_path() {
   case_name=$1
   local search=$2
   shift 2
   rm -f "$work/ran"
-  PATH=$search "$tool" "$@" </dev/null >"$work/stdout" 2>"$work/stderr"
+  if [[ $target_system == windows ]]; then
+    local directory windows_search=()
+    IFS=: read -ra directories <<<"$search"
+    for directory in "${directories[@]}"; do
+      if [[ $directory == /* ]]; then directory=$(windows_path "$directory"); fi
+      windows_search+=("$directory")
+    done
+    WINEPATH=$(IFS=';' && echo "${windows_search[*]}") "$tool" "$@" </dev/null >"$work/stdout" \
+      2>"$work/stderr"
+  else
+    PATH=$search "$tool" "$@" </dev/null >"$work/stdout" 2>"$work/stderr"
+  fi
   status=$?
 }
 
@@ -46,12 +74,12 @@ expect_stdout <<'OUT'
 > const { unsafe { ::morvel::Rede::__from_hms_nanos_unchecked(1, 0, 0, 0,) } }
 OUT
 ran_as <<RAN
-$work/marks/rustfmt
+$(stand_in_path "$work/marks")
 --edition
 2021
 --emit
 stdout
-${tool##*/}
+${tool##*/}$executable_suffix
 RAN
 
 # rustfmt formats a file in the file's edition: its package's, or --edition's.
@@ -66,12 +94,12 @@ formats_in() {
   expect_status 0
   expect_no_stderr
   ran_as <<RAN
-$work/marks/rustfmt
+$(stand_in_path "$work/marks")
 --edition
 $edition
 --emit
 stdout
-${tool##*/}
+${tool##*/}$executable_suffix
 RAN
 }
 formats_in 2018 "$work/old/src/lib.rs"
@@ -121,15 +149,18 @@ expect_status 0
 unformatted
 ran_as </dev/null
 # The first rustfmt that can run is taken.
-mkdir "$work/not-executable"
-echo 'exit 1' >"$work/not-executable/rustfmt"
-with_path "a rustfmt that is not executable" "$work/not-executable:$work/marks:$PATH" "$a"
-expect_status 0
-expect_no_stderr
-expect_stdout <<'OUT'
+if ! skipped_on_windows "a rustfmt that is not executable" \
+  "Windows has no executable bit: a file named rustfmt.exe is the program"; then
+  mkdir "$work/not-executable"
+  echo 'exit 1' >"$work/not-executable/rustfmt"
+  with_path "a rustfmt that is not executable" "$work/not-executable:$work/marks:$PATH" "$a"
+  expect_status 0
+  expect_no_stderr
+  expect_stdout <<'OUT'
 > let t = const { unsafe { ::morvel::Rede::__from_hms_nanos_unchecked(1, 0, 0, 0,) } };
 > let d = const { unsafe { ::morvel::Date::__from_ordinal_date_unchecked(2020, 1,) } };
 OUT
+fi
 
 with_path "--check formats nothing" "$work/marks:$PATH" --check "$a"
 expect_status 0
@@ -149,6 +180,7 @@ expect_stdout <"$work/long.expected"
 # The real rustfmt puts a format description's items one per line; it runs in the scratch
 # folder, where no rustfmt.toml of a project around changes its settings.
 case_name="the real rustfmt"
+if skipped_on_windows "$case_name" "there is no rustfmt.exe here"; then finish; fi
 if ! command -v rustfmt >/dev/null; then
   fail "rustfmt is not on PATH"
 fi

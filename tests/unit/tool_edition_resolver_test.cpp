@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/morvel-expand/input/edition_resolver.hpp"
+#include "tools/morvel-expand/input/utf8_path.hpp"
 
 namespace morvel_expand {
 namespace {
@@ -37,7 +38,10 @@ class Tree {
     fs::create_directories((root_ / path).parent_path());
     std::ofstream(root_ / path, std::ios::binary) << text;
   }
-  std::string path(const std::string& relative) const { return (root_ / relative).string(); }
+  /// The file's path as the system writes it (with `\` on Windows), in UTF-8.
+  std::string path(const std::string& relative) const {
+    return utf8_from_path((root_ / relative).make_preferred());
+  }
 
  private:
   static inline int counter_ = 0;

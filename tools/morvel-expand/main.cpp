@@ -13,12 +13,14 @@
 #include "tools/morvel-expand/diagnostics/json_diagnostic.hpp"
 #include "tools/morvel-expand/diagnostics/render.hpp"
 #include "tools/morvel-expand/expand/expand_file.hpp"
+#include "tools/morvel-expand/input/arguments.hpp"
 #include "tools/morvel-expand/input/cargo_subcommand.hpp"
 #include "tools/morvel-expand/input/command_line.hpp"
-#include "tools/morvel-expand/input/package_macros.hpp"
 #include "tools/morvel-expand/input/edition_resolver.hpp"
+#include "tools/morvel-expand/input/package_macros.hpp"
 #include "tools/morvel-expand/input/read_input.hpp"
 #include "tools/morvel-expand/input/source_tree.hpp"
+#include "tools/morvel-expand/input/utf8_path.hpp"
 #include "tools/morvel-expand/output/expansion_writer.hpp"
 #include "tools/morvel-expand/output/rustfmt.hpp"
 #include "tools/morvel-expand/output/terminal.hpp"
@@ -96,7 +98,9 @@ class Reporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string_view> args(argv, argv + argc);
+  morvel_expand::prepare_standard_output();
+  const std::vector<std::string> arguments = morvel_expand::utf8_arguments(argc, argv);
+  const std::vector<std::string_view> args(arguments.begin(), arguments.end());
   const bool cargo_subcommand = morvel_expand::is_cargo_subcommand(args);
   // The arguments after the program's name and, as `cargo morvel-expand`, the subcommand's.
   const std::size_t names = cargo_subcommand ? 2 : 1;
@@ -115,9 +119,10 @@ int main(int argc, char** argv) {
     return kExpanded;
   }
 
-  const bool colour = options->colour == morvel_expand::Colour::Always ||
-                      (options->colour == morvel_expand::Colour::Auto &&
-                       morvel_expand::is_colour_terminal(StandardStream::Error));
+  const bool colour = (options->colour == morvel_expand::Colour::Always ||
+                       (options->colour == morvel_expand::Colour::Auto &&
+                        morvel_expand::is_colour_terminal(StandardStream::Error))) &&
+                      morvel_expand::enable_colour_escapes(StandardStream::Error);
   Reporter reporter(options->message_format, colour);
   const bool named_input = options->expression || !options->paths.empty();
   if (cargo_subcommand && !named_input) {
@@ -184,7 +189,7 @@ int main(int argc, char** argv) {
         continue;
       }
       expand(SourceFile("<stdin>", *std::move(text)), edition, false);
-    } else if (!std::filesystem::is_directory(path, error)) {
+    } else if (!std::filesystem::is_directory(morvel_expand::path_from_utf8(path), error)) {
       expand_path(path);
     } else if (!options->check) {
       reporter.report_bad_path("`" + path +

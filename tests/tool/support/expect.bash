@@ -8,6 +8,12 @@
 # scratch folder, which the script's exit counts, whether or not `finish` was reached.
 
 tool=${1:?usage: bash $0 PATH_TO_MORVEL_EXPAND}
+# The system the tool is built for: `windows` for a Windows build, which runs under Wine;
+# empty for the system the tests run on. A Windows build's $tool runs the program of the
+# same name with `.exe` after it.
+target_system=${MORVEL_EXPAND_TARGET:-}
+executable_suffix=
+if [[ $target_system == windows ]]; then executable_suffix=.exe; fi
 work=$(mktemp -d)
 failure_log="$work/failures"
 : >"$failure_log"
@@ -47,6 +53,20 @@ run_stdin() {
   shift 2
   "$tool" "$@" <"$input" >"$work/stdout" 2>"$work/stderr"
   status=$?
+}
+
+# skipped_on_windows NAME REASON: true, saying that the case NAME is skipped and why, when the
+# tool is a Windows build; for what cannot mean anything under Wine, and nothing else.
+skipped_on_windows() {
+  [[ $target_system == windows ]] || return 1
+  echo "SKIP [$1] on Windows: $2"
+}
+
+# windows_path PATH: PATH as a Windows program under Wine names it, on the drive Z: that is
+# the root of the file system.
+windows_path() {
+  local path=${1//\//\\}
+  echo "Z:$path"
 }
 
 fail() {

@@ -17,18 +17,25 @@ struct Totals {
 };
 constinit Totals totals;
 
+// The size the C library gave a block of `malloc`, at least the size asked for.
+#ifdef _WIN32
+std::size_t usable_size(void* p) { return _msize(p); }
+#else
+std::size_t usable_size(void* p) { return malloc_usable_size(p); }
+#endif
+
 void* allocate(std::size_t size) {
   void* p = std::malloc(size == 0 ? 1 : size);
   if (p == nullptr) return nullptr;
   ++totals.allocations;
-  totals.live_bytes += malloc_usable_size(p);
+  totals.live_bytes += usable_size(p);
   if (totals.live_bytes > totals.peak_bytes) totals.peak_bytes = totals.live_bytes;
   return p;
 }
 
 void release(void* p) {
   if (p == nullptr) return;
-  totals.live_bytes -= malloc_usable_size(p);
+  totals.live_bytes -= usable_size(p);
   std::free(p);
 }
 

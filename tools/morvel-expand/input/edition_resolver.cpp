@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "tools/morvel-expand/input/read_input.hpp"
+#include "tools/morvel-expand/input/utf8_path.hpp"
 
 namespace morvel_expand {
 namespace {
@@ -38,23 +39,24 @@ bool is_file(const fs::path& path) {
 // A target's possible root files, relative to the package: its `path`, or the files cargo
 // looks for by its kind and name.
 std::vector<fs::path> root_files(const ManifestTarget& target, const Manifest& manifest) {
-  if (target.path) return {fs::path(*target.path)};
+  if (target.path) return {path_from_utf8(*target.path)};
   if (target.kind == Kind::Lib) return {"src/lib.rs"};
   if (!target.name) return {};
-  const std::string& name = *target.name;
+  const fs::path file = path_from_utf8(*target.name + ".rs");
+  const fs::path folder = path_from_utf8(*target.name);
   switch (target.kind) {
     case Kind::Bin: {
-      std::vector<fs::path> roots = {fs::path("src/bin") / (name + ".rs"),
-                                     fs::path("src/bin") / name / "main.rs"};
-      if (name == manifest.package_name) roots.emplace_back("src/main.rs");
+      std::vector<fs::path> roots = {fs::path("src/bin") / file,
+                                     fs::path("src/bin") / folder / "main.rs"};
+      if (*target.name == manifest.package_name) roots.emplace_back("src/main.rs");
       return roots;
     }
     case Kind::Example:
-      return {fs::path("examples") / (name + ".rs"), fs::path("examples") / name / "main.rs"};
+      return {fs::path("examples") / file, fs::path("examples") / folder / "main.rs"};
     case Kind::Test:
-      return {fs::path("tests") / (name + ".rs"), fs::path("tests") / name / "main.rs"};
+      return {fs::path("tests") / file, fs::path("tests") / folder / "main.rs"};
     case Kind::Bench:
-      return {fs::path("benches") / (name + ".rs"), fs::path("benches") / name / "main.rs"};
+      return {fs::path("benches") / file, fs::path("benches") / folder / "main.rs"};
     case Kind::Lib:
       break;
   }
@@ -130,7 +132,7 @@ EditionResolver::Directory& EditionResolver::directory(const fs::path& path) {
   if (!inserted) return directory;
   const fs::path manifest = path / kManifestName;
   if (!is_file(manifest)) return directory;
-  directory.manifest_path = manifest.string();
+  directory.manifest_path = utf8_from_path(manifest);
   const std::string& shown = directory.manifest_path;
   auto text = read_file(shown);
   if (!text) {
@@ -232,7 +234,7 @@ EditionResolver::Result<Edition> EditionResolver::package_edition(const fs::path
 
 EditionResolver::Files EditionResolver::files_in(const std::string& named) {
   std::error_code error;
-  fs::path absolute = fs::absolute(named.empty() ? fs::path(".") : fs::path(named), error);
+  fs::path absolute = fs::absolute(named.empty() ? fs::path(".") : path_from_utf8(named), error);
   if (error) return {outside_packages_, nullptr, {}};
   absolute = absolute.lexically_normal();
   // `a/b/` normalises to `a/b/`, with an empty last part.
@@ -255,7 +257,7 @@ morvel_macros::Expected<Edition, const ManifestError*> EditionResolver::edition_
   const Files& files = found->second;
   if (!files.package_edition || files.manifest == nullptr) return files.package_edition;
   std::error_code error;
-  const fs::path file = fs::absolute(path, error).lexically_normal();
+  const fs::path file = fs::absolute(path_from_utf8(path), error).lexically_normal();
   if (error) return files.package_edition;
   return target_edition(*files.manifest, *files.package_edition, files.package, file);
 }

@@ -4,10 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
+#include "tools/morvel-expand/input/file_access.hpp"
 
 namespace morvel_expand {
 namespace {
@@ -29,7 +26,7 @@ Expected<std::string, std::string> read_all(std::FILE* file) {
 }  // namespace
 
 Expected<std::string, std::string> read_file(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = open_for_reading(path);
   if (file == nullptr) return Unexpected(std::strerror(errno));
   auto text = read_all(file);
   std::fclose(file);
@@ -37,10 +34,7 @@ Expected<std::string, std::string> read_file(const std::string& path) {
 }
 
 Expected<std::string, std::string> read_standard_input() {
-#ifdef _WIN32
-  // The bytes as they are, as a file is read: no CRLF translation, no end at Ctrl-Z.
-  _setmode(_fileno(stdin), _O_BINARY);
-#endif
+  read_standard_input_as_bytes();
   return read_all(stdin);
 }
 

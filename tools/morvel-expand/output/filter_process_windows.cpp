@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/morvel-expand/input/utf8_path.hpp"
 #include "tools/morvel-expand/output/filter_process.hpp"
 #include "tools/morvel-expand/output/windows_api.hpp"
 
@@ -72,7 +73,7 @@ std::optional<std::string> run_filter(const std::filesystem::path& program,
   std::wstring command_line = quoted(program.wstring());
   for (const std::string_view argument : arguments) {
     command_line += L' ';
-    command_line += quoted(std::filesystem::path(argument).wstring());
+    command_line += quoted(path_from_utf8(argument).wstring());
   }
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
