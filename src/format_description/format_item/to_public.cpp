@@ -13,12 +13,12 @@ namespace modifier = public_::modifier;
 
 // The public enum of the same name: the variants correspond one to one, in order.
 template <typename Public, typename Internal>
-Public enum_or_default(std::optional<Internal> value) {
+Public enum_or_default(Written<Internal> value) {
   return static_cast<Public>(value.value_or(ModifierValue<Internal>::default_value));
 }
 
 template <typename Internal>
-bool bool_or_default(std::optional<Internal> value) {
+bool bool_or_default(Written<Internal> value) {
   return to_bool(value.value_or(ModifierValue<Internal>::default_value));
 }
 
