@@ -101,9 +101,8 @@ public_::OwnedFormatItem to_public(const Item& item) {
   using public_::OwnedFormatItem;
   switch (item.kind) {
     case Item::Kind::Literal:
-      // The literal made in place, its bytes copied once.
-      return {decltype(OwnedFormatItem::value)(std::in_place_type<OwnedFormatItem::Literal>,
-                                               item.literal)};
+      // The bytes copied once, into the literal the item takes over.
+      return OwnedFormatItem::Literal{item.literal};
     case Item::Kind::Component:
       return {to_public(item.component)};
     case Item::Kind::Optional:
