@@ -117,8 +117,9 @@ fn main() {
     // runtime), without the debug information and warnings it would add for cargo's profile:
     // the optimisation level is this script's. -Og compiles the core in a tenth to a fifth less
     // time than -O1 (two cores: 1.93 against 2.05-2.2 s), which every cold build of every user
-    // pays; the literal macros' expansion costs about a tenth more (0.92x to 1.01x the lean
-    // pure-Rust macros', each in 11 rounds alternated with them), under the bar of 1.10x.
+    // pays; the literal macros' expansion costs about a tenth more (0.92x the lean pure-Rust
+    // macros' at -O1, 1.01x and 1.06x at -Og, 11 rounds alternated with them each), under the
+    // bar of 1.10x.
     let mut build = cc::Build::new();
     build.cpp(true).cargo_metadata(false).debug(false).warnings(false).extra_warnings(false);
     build.opt_level_str("1").include(&root);
