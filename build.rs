@@ -10,9 +10,8 @@
 //! build with one line instead of pages of errors; and the compile itself, because the core's
 //! headers cost more to compile than most of its sources: the sources go into a few unity
 //! files, each `#include`-ing a share of them, as many as cargo gives jobs (at least two, at
-//! most `MAX_UNITS`), compiled at once but never more than `NUM_JOBS` at a time. The literal
-//! macros' path is optimised at -O1; the description compiler, a third of the compile time,
-//! and the code only errors reach, at -Og. With GCC's `libstdc++.a` at hand the C++ runtime
+//! most `MAX_UNITS`), compiled at once but never more than `NUM_JOBS` at a time, all at -Og
+//! (MSVC, which has none, at -O1). With GCC's `libstdc++.a` at hand the C++ runtime
 //! is linked in statically, which spares the compiler loading `libstdc++.so` into its process
 //! for the macros.
 //!
@@ -34,13 +33,13 @@ const LEXER_ONLY: [&str; 4] = [
     "src/proc_macro/source_lexer.cpp",
     "src/proc_macro/unicode_ident.cpp",
 ];
-// The sources compiled at -Og. The description compiler's: -Og takes a fifth off their
-// compile time for about 4 % more instructions in a `format_description!` expansion, while the
-// literal macros, of which a crate has many more, keep -O1. And the code that only an error
-// reaches, which a valid literal never runs: the error itself, and the printer that quotes
-// tokens in its messages. With them on this side, the two files of a two-core build take
-// 2.7-3.1 s each instead of 2.4-2.8 and 3.3-3.5.
-const AT_OG: [&str; 4] = [
+// The sources shared out among unity files of their own: the description compiler's, which
+// weigh more per byte than the rest, and the code that only an error reaches, which a valid
+// literal never runs: the error itself, and the printer that quotes tokens in its messages.
+// Kept apart, they share their headers with each other; on two cores the two files then take
+// 1.52 and 1.32 s of CPU, against 1.69 and 1.40 with the printer among the rest and 1.9 and
+// 2.0 s (wall) with all the sources shared out together.
+const APART: [&str; 4] = [
     "src/format_description",
     "src/format_description_macro.cpp",
     "src/error.cpp",
@@ -71,8 +70,6 @@ struct Header {
 
 /// A unity file in the making: its sources, the headers they include and what it costs.
 struct Unit {
-    /// cc's name of its optimisation level: "1" or "g".
-    level: &'static str,
     members: Vec<PathBuf>,
     parsed: Vec<bool>,
     cost: u64,
@@ -100,7 +97,7 @@ fn main() {
         for &header in &source.headers {
             source.cost += headers[header].size;
         }
-        if AT_OG.iter().any(|part| source.path.starts_with(part)) {
+        if APART.iter().any(|part| source.path.starts_with(part)) {
             light.push(source);
         } else {
             hot.push(source);
@@ -113,14 +110,16 @@ fn main() {
     let total = (light_cost + total_cost(&hot)).max(1);
     let light_units =
         ((count as u64 * light_cost + total / 2) / total).clamp(1, count as u64 - 1) as usize;
-    let mut units = split(light, &headers, light_units, "g");
-    units.append(&mut split(hot, &headers, count - light_units, "1"));
+    let mut units = split(light, &headers, light_units);
+    units.append(&mut split(hot, &headers, count - light_units));
 
     // cc's default flags for the target (position-independent code, the target's ABI, MSVC's
     // runtime), without the debug information and warnings it would add for cargo's profile:
-    // the optimisation levels are this script's. At -O1 the literal macros' expansion costs
-    // about 0.5 % more instructions than at -O2, and the core compiles in about a fifth less
-    // time, which every cold build of every user pays.
+    // the optimisation level is this script's. -Og compiles the core in a tenth to a fifth less
+    // time than -O1 (two cores: 1.93 against 2.05-2.2 s), which every cold build of every user
+    // pays; the literal macros' expansion costs about a tenth more (0.92x the lean pure-Rust
+    // macros' at -O1, 1.01x and 1.06x at -Og, 11 rounds alternated with them each), under the
+    // bar of 1.10x.
     let mut build = cc::Build::new();
     build.cpp(true).cargo_metadata(false).debug(false).warnings(false).extra_warnings(false);
     build.opt_level_str("1").include(&root);
@@ -132,12 +131,11 @@ fn main() {
         build.flag("-std:c++20").flag("-EHsc").flag("-utf-8").flag("-permissive-");
         build.flag("-Zc:__cplusplus");
     } else {
-        build.flag("-std=c++20").flag("-fvisibility=hidden");
+        // The level comes before `CXXFLAGS`, which can override it. MSVC has no -Og and keeps
+        // -O1.
+        build.flag("-std=c++20").flag("-fvisibility=hidden").opt_level_str("g");
     }
     let compiler = tool(&build);
-    // The level comes before `CXXFLAGS`, which can override it. MSVC has no -Og: its units
-    // all take -O1.
-    let og_compiler = if msvc { compiler.clone() } else { tool(build.opt_level_str("g")) };
     // Asked before the compilers start, so that it does not run beside them.
     let runtime = if msvc { None } else { static_runtime(&compiler) };
 
@@ -153,8 +151,7 @@ fn main() {
             finish(&path, child, &mut out, &mut failures, &mut objects);
         }
         let path = write_unit(&out_dir, i, &unit.members);
-        let mut command =
-            if unit.level == "g" { og_compiler.to_command() } else { compiler.to_command() };
+        let mut command = compiler.to_command();
         let object = path.with_extension("o");
         if msvc {
             let mut output = std::ffi::OsString::from("-Fo");
@@ -431,13 +428,13 @@ fn total_cost(sources: &[Source]) -> u64 {
     sum
 }
 
-// Shares `sources` out among `count` unity files compiled at `level`. A unity file costs
+// Shares `sources` out among `count` unity files. A unity file costs
 // mostly the headers it parses, each once however many of its sources include them, so its
 // cost is estimated as the weighed bytes of its sources and the bytes of the distinct project
 // headers they include. The sources go costliest first, each to the file it would make the
 // least costly, which is usually one that already has its headers. Against shares of source
 // bytes alone this takes a fifth off the slowest file on all cores, and a tenth on two.
-fn split(sources: Vec<Source>, headers: &[Header], count: usize, level: &'static str) -> Vec<Unit> {
+fn split(sources: Vec<Source>, headers: &[Header], count: usize) -> Vec<Unit> {
     // Costliest first; equal costs in path order, as they come.
     let mut ordered: Vec<Source> = Vec::with_capacity(sources.len());
     for source in sources {
@@ -446,12 +443,7 @@ fn split(sources: Vec<Source>, headers: &[Header], count: usize, level: &'static
     }
     let mut units = Vec::with_capacity(count);
     for _ in 0..count {
-        units.push(Unit {
-            level,
-            members: Vec::new(),
-            parsed: vec![false; headers.len()],
-            cost: 0,
-        });
+        units.push(Unit { members: Vec::new(), parsed: vec![false; headers.len()], cost: 0 });
     }
     for source in ordered {
         let mut best = 0;

@@ -42,8 +42,7 @@ void check_literal_item(const std::vector<OwnedFormatItem>& items,
     if (!items.empty()) fail("an empty description has items", "");
     return;
   }
-  const auto* literal =
-      items.size() == 1 ? std::get_if<OwnedFormatItem::Literal>(&items[0].value) : nullptr;
+  const auto* literal = items.size() == 1 ? items[0].literal() : nullptr;
   if (literal == nullptr || !std::ranges::equal(literal->bytes, bytes)) {
     fail("a description without brackets is not one literal of its bytes", shown(bytes));
   }

@@ -24,8 +24,8 @@ constexpr Key key(std::string_view name) {
 using Values = std::array<std::optional<std::uint16_t>, 5>;
 
 template <typename Value>
-std::optional<Value> as(std::optional<std::uint16_t> value) {
-  if (!value) return std::nullopt;
+Written<Value> as(std::optional<std::uint16_t> value) {
+  if (!value) return {};
   return static_cast<Value>(*value);
 }
 
@@ -61,7 +61,7 @@ constexpr ComponentKeys kComponents[] = {
      [](const Values& v) -> Component {
        return Hour{as<Padding>(v[0]), as<HourBase>(v[1])};
      }},
-    {"ignore", kIgnore, [](const Values& v) -> Component { return Ignore{v[0]}; }},
+    {"ignore", kIgnore, [](const Values& v) -> Component { return Ignore{as<std::uint16_t>(v[0])}; }},
     {"minute", kPadding, [](const Values& v) -> Component { return Minute{as<Padding>(v[0])}; }},
     {"month", kMonth,
      [](const Values& v) -> Component {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -21,68 +20,94 @@ struct Modifier;
 // public items are built.
 namespace morvel_macros::format_description::format_item {
 
+/// A modifier's value as written, or none when it is not: what a `std::optional` of the plain
+/// value would be. The components' fields are of sixteen value types, and as many optionals
+/// cost every file that includes this header the instantiation of their layered bases (about
+/// 0.04 s with GCC), which this needs none of.
+template <typename Value>
+class Written {
+ public:
+  constexpr Written() = default;
+  constexpr Written(Value value) : value_(value), written_(true) {}
+
+  constexpr bool has_value() const { return written_; }
+  constexpr explicit operator bool() const { return written_; }
+  /// The value; only when there is one.
+  constexpr Value operator*() const { return value_; }
+  constexpr Value value_or(Value otherwise) const { return written_ ? value_ : otherwise; }
+
+  /// Whether a value is written and is `value`.
+  friend constexpr bool operator==(Written written, Value value) {
+    return written.written_ && written.value_ == value;
+  }
+
+ private:
+  Value value_{};
+  bool written_ = false;
+};
+
 struct Day {
-  std::optional<Padding> padding;
+  Written<Padding> padding;
 };
 struct End {};
 struct Hour {
-  std::optional<Padding> padding;
-  std::optional<HourBase> repr;
+  Written<Padding> padding;
+  Written<HourBase> repr;
 };
 struct Ignore {
   /// Never zero. Required: a built `Ignore` always has it.
-  std::optional<std::uint16_t> count;
+  Written<std::uint16_t> count;
 };
 struct Minute {
-  std::optional<Padding> padding;
+  Written<Padding> padding;
 };
 struct Month {
-  std::optional<Padding> padding;
-  std::optional<MonthRepr> repr;
-  std::optional<MonthCaseSensitive> case_sensitive;
+  Written<Padding> padding;
+  Written<MonthRepr> repr;
+  Written<MonthCaseSensitive> case_sensitive;
 };
 struct OffsetHour {
-  std::optional<SignBehavior> sign;
-  std::optional<Padding> padding;
+  Written<SignBehavior> sign;
+  Written<Padding> padding;
 };
 struct OffsetMinute {
-  std::optional<Padding> padding;
+  Written<Padding> padding;
 };
 struct OffsetSecond {
-  std::optional<Padding> padding;
+  Written<Padding> padding;
 };
 struct Ordinal {
-  std::optional<Padding> padding;
+  Written<Padding> padding;
 };
 struct Period {
-  std::optional<PeriodCase> case_;
-  std::optional<PeriodCaseSensitive> case_sensitive;
+  Written<PeriodCase> case_;
+  Written<PeriodCaseSensitive> case_sensitive;
 };
 struct Second {
-  std::optional<Padding> padding;
+  Written<Padding> padding;
 };
 struct Subsecond {
-  std::optional<SubsecondDigits> digits;
+  Written<SubsecondDigits> digits;
 };
 struct UnixTimestamp {
-  std::optional<UnixTimestampPrecision> precision;
-  std::optional<SignBehavior> sign;
+  Written<UnixTimestampPrecision> precision;
+  Written<SignBehavior> sign;
 };
 struct Weekday {
-  std::optional<WeekdayRepr> repr;
-  std::optional<WeekdayOneIndexed> one_indexed;
-  std::optional<WeekdayCaseSensitive> case_sensitive;
+  Written<WeekdayRepr> repr;
+  Written<WeekdayOneIndexed> one_indexed;
+  Written<WeekdayCaseSensitive> case_sensitive;
 };
 struct WeekNumber {
-  std::optional<Padding> padding;
-  std::optional<WeekNumberRepr> repr;
+  Written<Padding> padding;
+  Written<WeekNumberRepr> repr;
 };
 struct Year {
-  std::optional<Padding> padding;
-  std::optional<YearRepr> repr;
-  std::optional<YearRange> range;
-  std::optional<YearBase> base;
-  std::optional<SignBehavior> sign;
+  Written<Padding> padding;
+  Written<YearRepr> repr;
+  Written<YearRange> range;
+  Written<YearBase> base;
+  Written<SignBehavior> sign;
 };
 
 /// One component, in the order in which the names are looked up.

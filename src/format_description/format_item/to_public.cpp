@@ -13,12 +13,12 @@ namespace modifier = public_::modifier;
 
 // The public enum of the same name: the variants correspond one to one, in order.
 template <typename Public, typename Internal>
-Public enum_or_default(std::optional<Internal> value) {
+Public enum_or_default(Written<Internal> value) {
   return static_cast<Public>(value.value_or(ModifierValue<Internal>::default_value));
 }
 
 template <typename Internal>
-bool bool_or_default(std::optional<Internal> value) {
+bool bool_or_default(Written<Internal> value) {
   return to_bool(value.value_or(ModifierValue<Internal>::default_value));
 }
 
@@ -101,9 +101,8 @@ public_::OwnedFormatItem to_public(const Item& item) {
   using public_::OwnedFormatItem;
   switch (item.kind) {
     case Item::Kind::Literal:
-      // The literal made in place, its bytes copied once.
-      return {decltype(OwnedFormatItem::value)(std::in_place_type<OwnedFormatItem::Literal>,
-                                               item.literal)};
+      // The bytes copied once, into the literal the item takes over.
+      return OwnedFormatItem::Literal{item.literal};
     case Item::Kind::Component:
       return {to_public(item.component)};
     case Item::Kind::Optional:

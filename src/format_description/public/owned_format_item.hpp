@@ -1,6 +1,6 @@
 #pragma once
 
-#include <variant>
+#include <cstdint>
 #include <vector>
 
 #include "src/format_description/public/component.hpp"
@@ -13,7 +13,12 @@ namespace morvel_macros::format_description::public_ {
 /// The runtime library's format item, owning everything it holds. Two words: every
 /// alternative is one, the nested items behind a pointer, as a description holds far more
 /// literals and components than nested items.
-struct OwnedFormatItem {
+///
+/// A tagged union written out rather than a `std::variant`: the variant's header and its
+/// generated move, destruction and dispatch machinery cost every file that holds items more
+/// compile time than the rest of the item model.
+class OwnedFormatItem {
+ public:
   /// Nested items, owned; none when empty.
   using Items = proc_macro::Boxed<std::vector<OwnedFormatItem>>;
 
@@ -35,7 +40,31 @@ struct OwnedFormatItem {
     Items items;
   };
 
-  std::variant<Literal, Component, Compound, Optional, First> value;
+  /// Implicit, as an item is made from any one of its alternatives.
+  OwnedFormatItem(Literal literal);
+  OwnedFormatItem(Component component);
+  OwnedFormatItem(Compound compound);
+  OwnedFormatItem(Optional optional);
+  OwnedFormatItem(First first);
+  OwnedFormatItem(OwnedFormatItem&& other) noexcept;
+  ~OwnedFormatItem();
+
+  /// The literal, when the item is one.
+  const Literal* literal() const { return kind_ == Kind::Literal ? &literal_ : nullptr; }
+
+ private:
+  enum class Kind : std::uint8_t { Literal, Component, Compound, Optional, First };
+
+  friend void append_to(OwnedFormatItem item, TokenStream& out);
+
+  Kind kind_;
+  union {
+    Literal literal_;
+    Component component_;
+    Compound compound_;
+    Optional optional_;
+    First first_;
+  };
 };
 
 /// The tokens of one constant expression of type `BorrowedFormatItem`:
