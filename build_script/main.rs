@@ -1,0 +1,84 @@
+//! Compiles the C++ core (`morvel_core/` and `src/`) into a static library that the
+//! proc-macro crate links. The source lexer is left out: it serves the tool and the tests,
+//! and the compiler hands the macros tokens already lexed.
+//!
+//! The `cc` crate finds the C++ compiler and the archiver the way every build script does
+//! (`CXX`, `HOST_CXX`, `CXX_<target>`, `CXXFLAGS` and their scoped forms, a wrapper such as
+//! `ccache` in `CXX`, MSVC through the Visual Studio installation, `AR`), gives the flags of
+//! its family, archives the objects and links the C++ runtime (`CXXSTDLIB`, or the platform's).
+//! The steps, a module each:
+//!
+//! - `variables`: the variables cargo must watch for the script to run again;
+//! - `unity`: the sources shared out among a few unity files, and their optimisation levels;
+//! - `probe`: the compiler asked what it is, so that one below the minimum stops the build
+//!   with one line, and where its static C++ runtime lies;
+//! - `compile`: the unity files compiled side by side, within cargo's job count;
+//! - `archive`: the library archived and linked, with the C++ runtime;
+//! - `report`: the script's output and the line that stops the build.
+//!
+//! Every cold build compiles this script before anything else, so it is written for its own
+//! compile time too: plain loops and one output buffer instead of iterator chains, closures
+//! and a formatting macro per line, which take its compile from about 0.43 to 0.32 s.
+
+mod archive;
+mod compile;
+mod probe;
+mod report;
+mod unity;
+mod variables;
+
+use std::env;
+use std::path::PathBuf;
+
+use report::{emit, line};
+
+fn main() {
+    let root = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
+    let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("OUT_DIR"));
+    let mut out = String::from("cargo:rerun-if-changed=build_script\n");
+    for dir in unity::SOURCE_DIRS {
+        line(&mut out, &["cargo:rerun-if-changed=", dir]);
+    }
+    variables::rerun_if_tool_variables_change(&mut out);
+
+    let jobs = env::var("NUM_JOBS").ok().and_then(|jobs| jobs.parse().ok()).unwrap_or(1);
+    let units = unity::plan(&root, jobs);
+
+    // cc's default flags for the target (position-independent code, the target's ABI, MSVC's
+    // runtime), without the debug information and warnings it would add for cargo's profile:
+    // the optimisation levels are the unity split's. At -O1 the literal macros' expansion
+    // costs about 0.5 % more instructions than at -O2, and the core compiles in about a fifth
+    // less time, which every cold build of every user pays.
+    let mut build = cc::Build::new();
+    build.cpp(true).cargo_metadata(false).debug(false).warnings(false).extra_warnings(false);
+    build.opt_level_str(unity::HOT_LEVEL).include(&root);
+    let plain = probe::tool(&build);
+    let name = probe::tool_name(&plain);
+    probe::check_version(&plain, &name, &out_dir);
+    let msvc = plain.is_like_msvc();
+    if msvc {
+        build.flag("-std:c++20").flag("-EHsc").flag("-utf-8").flag("-permissive-");
+        build.flag("-Zc:__cplusplus");
+    } else {
+        build.flag("-std=c++20").flag("-fvisibility=hidden");
+    }
+    let hot = probe::tool(&build);
+    // The level comes before `CXXFLAGS`, which can override it. MSVC has no -Og: its units
+    // all take the hot level.
+    let light =
+        if msvc { hot.clone() } else { probe::tool(build.opt_level_str(unity::LIGHT_LEVEL)) };
+    // Asked before the compilers start, so that it does not run beside them.
+    let runtime = if msvc { None } else { probe::static_runtime(&hot) };
+
+    let compilers = compile::Compilers {
+        root: &root,
+        out_dir: &out_dir,
+        hot: &hot,
+        light: &light,
+        msvc,
+        name: &name,
+    };
+    let objects = compile::compile_units(&units, &compilers, jobs, &mut out);
+    emit(&out);
+    archive::archive(&objects, runtime.as_deref(), &hot, msvc);
+}
