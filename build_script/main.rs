@@ -8,13 +8,15 @@
 //! its family, archives the objects and links the C++ runtime (`CXXSTDLIB`, or the platform's).
 //! The steps, a module each:
 //!
-//! - `variables`: the variables cargo must watch for the script to run again;
+//! - `variables`: the variables cargo must watch for the script to run again, and which of
+//!   them passed each flag;
 //! - `unity`: the sources shared out among a few unity files, and their optimisation levels;
-//! - `probe`: the compiler asked what it is, so that one below the minimum stops the build
-//!   with one line, and where its static C++ runtime lies;
+//! - `probe`: the compiler asked what it is and which C++ library it uses, so that one below
+//!   the minimum stops the build with one line;
+//! - `runtime`: the C++ runtime to link, from what the compiler uses;
 //! - `compile`: the unity files compiled side by side, within cargo's job count;
 //! - `archive`: the library archived and linked, with the C++ runtime;
-//! - `report`: the script's output and the line that stops the build.
+//! - `report`: the script's output, the compiler commands, and the lines that stop the build.
 //!
 //! Every cold build compiles this script before anything else, so it is written for its own
 //! compile time too: plain loops and one output buffer instead of iterator chains, closures
@@ -24,6 +26,7 @@ mod archive;
 mod compile;
 mod probe;
 mod report;
+mod runtime;
 mod unity;
 mod variables;
 
@@ -54,7 +57,7 @@ fn main() {
     build.opt_level_str(unity::HOT_LEVEL).include(&root);
     let plain = probe::tool(&build);
     let name = probe::tool_name(&plain);
-    probe::check_version(&plain, &name, &out_dir);
+    let compiler = probe::probe(&plain, &name, &out_dir, &mut out);
     let msvc = plain.is_like_msvc();
     if msvc {
         build.flag("-std:c++20").flag("-EHsc").flag("-utf-8").flag("-permissive-");
@@ -67,8 +70,7 @@ fn main() {
     // all take the hot level.
     let light =
         if msvc { hot.clone() } else { probe::tool(build.opt_level_str(unity::LIGHT_LEVEL)) };
-    // Asked before the compilers start, so that it does not run beside them.
-    let runtime = if msvc { None } else { probe::static_runtime(&hot) };
+    let link = runtime::decide(&compiler, &hot, &name, &mut out);
 
     let compilers = compile::Compilers {
         root: &root,
@@ -77,8 +79,9 @@ fn main() {
         light: &light,
         msvc,
         name: &name,
+        compiler: &compiler,
     };
     let objects = compile::compile_units(&units, &compilers, jobs, &mut out);
     emit(&out);
-    archive::archive(&objects, runtime.as_deref(), &hot, msvc);
+    archive::archive(&objects, &link, msvc);
 }
