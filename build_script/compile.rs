@@ -3,8 +3,9 @@
 //! its command, its diagnostics and a hint.
 //!
 //! Plain cc compiles its files one after the other unless its `parallel` feature is on, which
-//! adds the jobserver crate to every cold build; child processes started here, waited for
-//! oldest first, keep to `NUM_JOBS` without it.
+//! adds `libc` and `jobserver` to every cold build and waits for cargo's job tokens: measured,
+//! that lengthens the cold build alone and beside other crates (bench/RESULTS.md). Child
+//! processes started here, waited for oldest first, keep to `NUM_JOBS` without it.
 
 use std::path::{Path, PathBuf};
 use std::process::{Child, Output, Stdio};

@@ -88,6 +88,16 @@ pub fn probe(tool: &cc::Tool, name: &str, out_dir: &Path, out: &mut String) -> C
         let flags = user_flags(tool);
         let hint = match flag_named(&stderr, &flags) {
             Some((flag, variable)) => flag_hint(flag, variable),
+            // No standard library: a compiler installed without its development files, or
+            // told to use one (`-stdlib=libc++`) that is not installed.
+            None if stderr.contains("cstddef") => [
+                "`",
+                name,
+                "` finds no C++ standard library (`<cstddef>`): install the one it uses, or ",
+                SET_CXX,
+                " that has one",
+            ]
+            .concat(),
             None => SET_CXX.to_owned(),
         };
         let status = output.status.to_string();

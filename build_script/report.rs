@@ -1,12 +1,12 @@
 //! What the script tells cargo and the user: its output for cargo, gathered in one buffer and
 //! written at once, the compiler commands it runs, and the lines that stop the build.
 //!
-//! Plain cc panics on a failed compile, after the compiler's messages as cargo warnings, which
-//! cargo then shows a second time with the script's output, and with no command line unless
-//! cargo is very verbose. Here a failed compile prints, once each, its command, the compiler's
-//! diagnostics as the compiler printed them, and a last line that says what to do about it:
-//! change the variable that passed the flag the error names, or report the error with the
-//! compiler and version it came from.
+//! Plain cc hands the compiler's messages to cargo as warnings, which cargo shows a second time
+//! with the script's output when the build fails, and then panics, leaving the command that
+//! failed to be found among all it ran. Here a failed compile prints, once each, its command,
+//! the compiler's diagnostics as the compiler printed them, and a last line that says what to
+//! do about it: change the variable that passed the flag the error names, or report the error
+//! with the compiler and version it came from.
 
 use std::ffi::OsStr;
 use std::io::Write;

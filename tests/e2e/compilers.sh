@@ -310,6 +310,9 @@ fails_with "$probe" "bad\.h:1:[0-9]*: error: .*this header fails" "$(names "$wor
 fails_with "$unit" "bad20\.h:2:[0-9]*: error: .*this header fails in C++20" "$(names "$work/bad20.h" CXXFLAGS)" \
   CXX=g++ CXXFLAGS="-include $work/bad20.h"
 fails_with "$probe" "" "morvel_macros: set CXX to a C++20 compiler" CXX=/bin/false
+fails_with "$probe" "'cstddef' file not found" \
+  "morvel_macros: \`clang++-19 -nostdinc++\` finds no C++ standard library (\`<cstddef>\`): install the one it uses, or set CXX to a C++20 compiler that has one" \
+  CXX="clang++-19 -nostdinc++"
 
 # An error in the core's own sources, from a supported compiler: the diagnostic names the
 # source, and the last line the compiler and version to report it with.
