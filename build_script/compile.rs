@@ -45,15 +45,15 @@ pub fn compile_units(
     jobs: usize,
     out: &mut String,
 ) -> Vec<PathBuf> {
-    let mut compiles: Vec<Running> = Vec::new();
+    let mut under_way: Vec<Running> = Vec::new();
     let mut objects = Vec::new();
     for (i, unit) in units.iter().enumerate() {
         if unit.members.is_empty() {
             continue;
         }
-        if compiles.len() == jobs.max(1) {
-            let running = compiles.remove(0);
-            finish(running, &mut compiles, compilers, out, &mut objects);
+        if under_way.len() == jobs.max(1) {
+            let running = under_way.remove(0);
+            finish(running, &mut under_way, compilers, out, &mut objects);
         }
         let path = write_unit(compilers.root, compilers.out_dir, i, &unit.members);
         let compiler = if unit.level == LIGHT_LEVEL { compilers.light } else { compilers.hot };
@@ -69,13 +69,13 @@ pub fn compile_units(
         command.arg("-c").arg(&path).stdout(Stdio::piped()).stderr(Stdio::piped());
         let text = command_line(&command);
         match command.spawn() {
-            Ok(child) => compiles.push(Running { unit: path, command: text, child }),
+            Ok(child) => under_way.push(Running { unit: path, command: text, child }),
             Err(error) => cannot_run(compilers.name, &error.to_string()),
         }
     }
-    while !compiles.is_empty() {
-        let running = compiles.remove(0);
-        finish(running, &mut compiles, compilers, out, &mut objects);
+    while !under_way.is_empty() {
+        let running = under_way.remove(0);
+        finish(running, &mut under_way, compilers, out, &mut objects);
     }
     objects
 }
