@@ -66,7 +66,7 @@ echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -
 snapshot() {  # copies the crate's files to $1
   rm -rf "$1"
   mkdir -p "$1"
-  cp -r "$repo/Cargo.toml" "$repo/build.rs" "$repo/bridge" "$repo/src" "$repo/morvel_core" "$1/"
+  cp -r "$repo/Cargo.toml" "$repo/build_script" "$repo/bridge" "$repo/src" "$repo/morvel_core" "$1/"
 }
 
 median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

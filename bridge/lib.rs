@@ -1,6 +1,6 @@
 #![doc = include_str!("doc/crate.md")]
 
-// The macros are written in C++ (`src/`, built by `build.rs`); this crate only carries the
+// The macros are written in C++ (`src/`, built by `build_script/`); this crate only carries the
 // tokens across. Each invocation encodes its input trees into one buffer (the layout is
 // documented in `src/proc_macro/token_encoding.hpp`), makes one call to `morvel_macros_expand`,
 // and decodes the returned buffer into the `TokenStream` that replaces the invocation.

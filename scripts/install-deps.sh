@@ -31,7 +31,8 @@ if ! $tool_only; then
   have zsh || needed+=(zsh)
   have fish || needed+=(fish)
   # The crate's build-dependency `cc`, from Debian's registry (scripts/cargo-offline.sh); ccache
-  # and clang 14 (a compiler below the minimum) for the compiler checks, tests/e2e/compilers.sh.
+  # and clang 14 (a compiler below the minimum) for the compiler checks, tests/e2e/compilers.sh,
+  # which also build with the matrix's g++ 11, clang 16 and clang 19 with libc++, below.
   have_package librust-cc-dev || needed+=(librust-cc-dev)
   have ccache || needed+=(ccache)
   have clang++-14 || needed+=(clang-14)

@@ -31,7 +31,7 @@ echo "== package contents"
 if grep -E '^(fuzz|tests|bench)/|(^|/)CMake[^/]*$|\.cmake$|^README\.md$' "$work/list"; then
   fail "the package holds the files above, which no build of the crate needs"
 fi
-for file in Cargo.toml LICENSE-APACHE LICENSE-MIT bridge/README.md build.rs bridge/lib.rs \
+for file in Cargo.toml LICENSE-APACHE LICENSE-MIT bridge/README.md build_script/main.rs bridge/lib.rs \
   bridge/doc/runtime.rs; do
   grep -qx "$file" "$work/list" || fail "the package lacks $file"
 done
