@@ -106,12 +106,14 @@ expect_stdout <<'OUT'
 --check
 --color
 --help
+--jobs
 --message-format
 --no-format
 --version
 -V
 -e
 -h
+-j
 OUT
 cd "$OLDPWD" || exit 1
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "tools/morvel-expand/diagnostics/json_diagnostic.hpp"
-#include "tools/morvel-expand/diagnostics/render.hpp"
+#include "tools/morvel-expand/diagnostics/report.hpp"
 #include "tools/morvel-expand/expand/expand_file.hpp"
 #include "tools/morvel-expand/input/cargo_subcommand.hpp"
 #include "tools/morvel-expand/input/command_line.hpp"
 #include "tools/morvel-expand/input/read_input.hpp"
 #include "tools/morvel-expand/input/source_tree.hpp"
 #include "tools/morvel-expand/output/expansion_writer.hpp"
+#include "tools/morvel-expand/output/ordered_jobs.hpp"
 #include "tools/morvel-expand/output/rustfmt.hpp"
 #include "tools/morvel-expand/output/terminal.hpp"
 
@@ -24,6 +24,8 @@ namespace {
 
 using morvel_expand::Diagnostic;
 using morvel_expand::MessageFormat;
+using morvel_expand::Report;
+using morvel_expand::ReportStyle;
 using morvel_expand::SourceFile;
 using morvel_expand::StandardStream;
 
@@ -37,46 +39,58 @@ constexpr std::string_view kNoInput =
     "Give the files to expand, a directory with --check, `-e EXPR`, or `-` to read standard\n"
     "input; `morvel-expand --help` lists every option.\n";
 
-// Writes diagnostics to standard error in the chosen format and keeps the exit status.
+// What one input gives: its diagnostics and, unless checking, its expanded text.
+struct InputOutput {
+  std::string name;
+  Report report;
+  std::optional<std::string> text;
+};
+
+// How many results of checked files may wait for the writer, per worker: enough that a
+// worker rarely waits on a slow file before it, little enough that memory holds only a few
+// files' diagnostics.
+constexpr std::size_t kResultsPerWorker = 32;
+
+// Writes the reports of the inputs to standard error, in order, and keeps the exit status.
 class Reporter {
  public:
-  Reporter(MessageFormat format, bool colour)
-      : format_(format), colour_(colour), width_(morvel_expand::terminal_width()) {}
+  explicit Reporter(ReportStyle style) : style_(style) {}
 
-  void report(const Diagnostic& diagnostic, const SourceFile* file, int status_if_failed) {
-    if (format_ == MessageFormat::Json) {
-      std::cerr << to_json(diagnostic, file, render(diagnostic, file, false, width_)) << '\n';
-    } else {
-      std::cerr << render(diagnostic, file, colour_, width_);
-    }
-    ++errors_;
-    status_ = std::max(status_, status_if_failed);
-  }
-
-  // An error with no place in a source: a path that cannot be read or used.
-  void report_bad_path(std::string message) {
-    report({std::move(message), {}, {}}, nullptr, kBadUsage);
+  void write(const Report& report) {
+    std::cerr << report.text;
+    errors_ += report.errors;
+    status_ = std::max(status_, report.status);
   }
 
   // The closing count, as rustc ends a failed compilation.
   int finish() {
     if (errors_ > 0) {
       const std::string count = std::to_string(errors_);
-      report({"aborting due to " + (errors_ == 1 ? "1 previous error" : count + " previous errors"),
-              {},
-              {}},
-             nullptr, kFailed);
+      Report report;
+      report.add(
+          style_,
+          {"aborting due to " + (errors_ == 1 ? "1 previous error" : count + " previous errors"),
+           {},
+           {}},
+          nullptr, kFailed);
+      std::cerr << report.text;
+      status_ = std::max(status_, report.status);
     }
     return status_;
   }
 
  private:
-  MessageFormat format_;
-  bool colour_;
-  std::optional<std::size_t> width_;
+  ReportStyle style_;
   int status_ = kExpanded;
   std::size_t errors_ = 0;
 };
+
+// An error with no place in a source: a path that cannot be read or used.
+Report bad_path(const ReportStyle& style, std::string message) {
+  Report report;
+  report.add(style, {std::move(message), {}, {}}, nullptr, kBadUsage);
+  return report;
+}
 
 }  // namespace
 
@@ -103,12 +117,15 @@ int main(int argc, char** argv) {
   const bool colour = options->colour == morvel_expand::Colour::Always ||
                       (options->colour == morvel_expand::Colour::Auto &&
                        morvel_expand::is_colour_terminal(StandardStream::Error));
-  Reporter reporter(options->message_format, colour);
+  // Read by every worker, changed by none.
+  const ReportStyle style{options->message_format == MessageFormat::Json, colour,
+                          morvel_expand::terminal_width()};
+  Reporter reporter(style);
   const bool named_input = options->expression || !options->paths.empty();
   if (cargo_subcommand && !named_input) {
     const auto package = morvel_expand::find_package_directory();
     if (!package) {
-      reporter.report_bad_path(package.error());
+      reporter.write(bad_path(style, package.error()));
       return reporter.finish();
     }
     options->check = true;
@@ -118,54 +135,75 @@ int main(int argc, char** argv) {
     return kBadUsage;
   }
 
+  // Each input is a job that gives its output; workers run the jobs of `--check`, and the
+  // outputs are written here in the inputs' order. Expansions run one at a time, as each
+  // may start rustfmt.
+  const std::size_t workers = options->check ? options->jobs : 1;
   morvel_expand::ExpansionWriter writer(std::cout, options->paths.size() > 1);
+  morvel_expand::OrderedJobs<InputOutput> jobs(workers, workers * kResultsPerWorker,
+                                               [&](InputOutput output) {
+                                                 reporter.write(output.report);
+                                                 if (output.text)
+                                                   writer.write(output.name, *output.text);
+                                               });
   auto expand = [&](const SourceFile& file) {
+    InputOutput output{file.name(), {}, {}};
     auto expansion = morvel_expand::expand_file(file, !options->check);
     for (const Diagnostic& diagnostic : expansion.diagnostics) {
-      reporter.report(diagnostic, &file, kFailed);
+      output.report.add(style, diagnostic, &file, kFailed);
     }
-    if (!expansion.text) return;
+    if (!expansion.text) return output;
     std::string text = *std::move(expansion.text);
     if (options->format) text = morvel_expand::format_with_rustfmt(std::move(text));
     // An expression from the command line has no line end of its own.
     if (options->expression && !text.ends_with('\n')) text += '\n';
-    writer.write(file.name(), text);
+    output.text = std::move(text);
+    return output;
   };
   auto expand_path = [&](const std::string& path) {
     auto text = morvel_expand::read_file(path);
     if (!text) {
-      reporter.report_bad_path("couldn't read `" + path + "`: " + text.error());
-      return;
+      return InputOutput{
+          path, bad_path(style, "couldn't read `" + path + "`: " + text.error()), {}};
     }
-    expand(SourceFile(path, *std::move(text)));
+    return expand(SourceFile(path, *std::move(text)));
+  };
+  auto report_bad_path = [&](std::string message) {
+    jobs.give([report = bad_path(style, std::move(message))] {
+      return InputOutput{{}, report, {}};
+    });
   };
 
   std::vector<std::string> paths = options->paths;
   if (paths.empty() && !options->expression) paths.emplace_back("-");
-  if (options->expression) expand(SourceFile("<expr>", *options->expression));
+  if (options->expression) {
+    jobs.give([&] { return expand(SourceFile("<expr>", *options->expression)); });
+  }
   for (const std::string& path : paths) {
     std::error_code error;
     if (path == "-") {
-      auto text = morvel_expand::read_standard_input();
-      if (!text) {
-        reporter.report_bad_path("couldn't read `<stdin>`: " + text.error());
-        continue;
-      }
-      expand(SourceFile("<stdin>", *std::move(text)));
+      jobs.give([&] {
+        auto text = morvel_expand::read_standard_input();
+        if (!text) {
+          return InputOutput{{}, bad_path(style, "couldn't read `<stdin>`: " + text.error()), {}};
+        }
+        return expand(SourceFile("<stdin>", *std::move(text)));
+      });
     } else if (!std::filesystem::is_directory(path, error)) {
-      expand_path(path);
+      jobs.give([&, path] { return expand_path(path); });
     } else if (!options->check) {
-      reporter.report_bad_path("`" + path +
-                               "` is a directory; use `--check` to check every file below it");
+      report_bad_path("`" + path + "` is a directory; use `--check` to check every file below it");
     } else {
-      morvel_expand::SourceTree tree = morvel_expand::find_rust_files(path);
-      for (const std::string& message : tree.errors) reporter.report_bad_path(message);
-      for (std::string& file : tree.files) {
-        // The files below the current directory are named from it, as cargo names them.
-        if (path == "." && file.starts_with("./")) file.erase(0, 2);
-        expand_path(file);
-      }
+      morvel_expand::walk_rust_files(
+          path,
+          [&](std::string file) {
+            // The files below the current directory are named from it, as cargo names them.
+            if (path == "." && file.starts_with("./")) file.erase(0, 2);
+            jobs.give([&, file = std::move(file)] { return expand_path(file); });
+          },
+          report_bad_path);
     }
   }
+  jobs.finish();
   return reporter.finish();
 }
