@@ -35,7 +35,7 @@ class OrderedJobs {
   using Writer = std::function<void(Result)>;
 
   OrderedJobs(std::size_t workers, std::size_t window, Writer write)
-      : workers_(workers), slots_(std::max<std::size_t>(window, 2)), write_(std::move(write)) {}
+      : workers_(workers), window_(std::max<std::size_t>(window, 2)), write_(std::move(write)) {}
   OrderedJobs(const OrderedJobs&) = delete;
   OrderedJobs& operator=(const OrderedJobs&) = delete;
   ~OrderedJobs() { stop(); }
@@ -46,7 +46,7 @@ class OrderedJobs {
       write_(job());
       return;
     }
-    if (given_ - written_ == slots_.size()) write_done(written_ + slots_.size() / 2);
+    if (given_ - written_ == window_) write_done(written_ + window_ / 2);
     pending_.emplace_back(given_++, std::move(job));
     if (pending_.size() == kBatch) hand_over();
   }
@@ -71,6 +71,8 @@ class OrderedJobs {
   // wake are paid once per batch, not per job.
   void hand_over() {
     if (pending_.empty()) return;
+    // Made only when the jobs go to workers: one small file is checked without them.
+    if (slots_.empty()) slots_.resize(window_);
     std::size_t idle = 0;
     {
       const std::lock_guard lock(mutex_);
@@ -152,6 +154,7 @@ class OrderedJobs {
   }
 
   void stop() {
+    if (threads_.empty()) return;
     {
       const std::lock_guard lock(mutex_);
       stopping_ = true;
@@ -162,6 +165,7 @@ class OrderedJobs {
   }
 
   std::size_t workers_;
+  std::size_t window_;
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable work_ready_;
@@ -173,7 +177,8 @@ class OrderedJobs {
   std::vector<std::pair<std::size_t, Job>> pending_;
   /// The jobs handed over and not yet taken by a worker, with their place in the order.
   std::deque<std::pair<std::size_t, Job>> queue_;
-  /// The results not yet written, at their place in the order modulo the window.
+  /// The results not yet written, at their place in the order modulo the window; empty
+  /// until the first jobs go to the workers.
   std::vector<std::optional<Result>> slots_;
   /// How many jobs were given and how many results written; only the calling thread changes
   /// them.
