@@ -23,9 +23,30 @@ using morvel_macros::proc_macro::detail::SourceCursor;
 // Identifiers that cannot be written as raw identifiers; the lexer rejects `r#self`.
 constexpr std::array<std::string_view, 5> kNotRaw = {"_", "crate", "self", "super", "Self"};
 
-bool is_ascii_ident_continue(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+// The bytes of a class, looked up in one step: the scan asks for every byte of a file.
+template <typename Test>
+constexpr std::array<bool, 256> byte_class(Test test) {
+  std::array<bool, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) table[c] = test(static_cast<unsigned char>(c));
+  return table;
 }
+
+constexpr auto kAsciiIdentContinue = byte_class([](unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+});
+
+constexpr auto kAsciiWhitespace = byte_class([](unsigned char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+});
+
+// What a string literal may hold as it is, with nothing for the lexer to check: printable
+// ASCII but the quote and the backslash, tabs and line feeds (no carriage return, which may
+// be a bare one).
+constexpr auto kPlainStringByte = byte_class([](unsigned char c) {
+  return (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') || c == '\t' || c == '\n';
+});
+
+bool is_ascii_ident_continue(unsigned char c) { return kAsciiIdentContinue[c]; }
 
 bool is_ascii_ident_start(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
@@ -99,20 +120,23 @@ class Scanner {
       case '\v':
       case '\f':
       case '\r':
-        ++i_;
+        // A whole run at once: indentation is most of the whitespace.
+        do {
+          ++i_;
+        } while (kAsciiWhitespace[byte(i_)]);
         return true;
       case '/':
         if (byte(i_ + 1) == '/') return line_comment();
         if (byte(i_ + 1) == '*') return block_comment();
         return punct();
       case '"':
-        return quoted(QuotedKind::Str, i_);
+        return plain_string() || quoted(QuotedKind::Str, i_);
       case '\'':
         return lifetime_or_char();
       case ':':
         return colons();
       case '!':
-        call_ = call_ == Call::Name ? Call::Bang : Call::None;
+        call_ = call_ == Call::Name && names_macro() ? Call::Bang : Call::None;
         last_ = Last::Other;
         ++i_;
         return true;
@@ -194,6 +218,20 @@ class Scanner {
     return literal(quote, [&](SourceCursor& cursor) {
       return morvel_macros::proc_macro::detail::lex_quoted(cursor, kind, begin).has_value();
     });
+  }
+
+  // A string of plain bytes with no suffix, which the lexer accepts as it is; anything else
+  // (an escape, a non-ASCII character, a carriage return, a suffix, no closing quote) is left
+  // to the lexer's reader.
+  bool plain_string() {
+    std::size_t at = i_ + 1;
+    while (at < s_.size() && kPlainStringByte[static_cast<unsigned char>(s_[at])]) ++at;
+    if (byte(at) != '"') return false;
+    const unsigned char next = byte(at + 1);
+    if (is_ascii_ident_start(next) || next >= 0x80) return false;
+    i_ = at + 1;
+    other();
+    return true;
   }
 
   bool raw_string(RawKind kind, std::size_t prefix_length) {
@@ -379,14 +417,17 @@ class Scanner {
       call_ = Call::None;
       return;
     }
-    const morvel_macros::MacroEntry* macro = named ? macro_named(name) : nullptr;
-    // The arguments of `stringify!` are text: an invocation among them is not expanded.
-    if (macro == nullptr && !is_stringify(name)) {
-      call_ = Call::None;
-      return;
-    }
+    // Which macro, if any, is looked up once a `!` follows: most identifiers are no call.
     call_ = Call::Name;
-    pending_ = {macro, chain_begin_, begin, 0};
+    pending_ = {nullptr, chain_begin_, begin, 0};
+  }
+
+  // Whether the identifier before a `!` names one of the library's macros, which the pending
+  // invocation then calls, or `stringify`, whose arguments are text: an invocation among
+  // them is not expanded.
+  bool names_macro() {
+    pending_.macro = macro_named(last_ident_);
+    return pending_.macro != nullptr || is_stringify(last_ident_);
   }
 
   bool open(char closing) {
