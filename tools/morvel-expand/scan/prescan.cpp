@@ -242,6 +242,16 @@ class Scanner {
   }
 
   bool number() {
+    // Most numbers are plain decimal integers, valid as they are: digits, and then nothing
+    // that could continue the number (a suffix, a fraction, an exponent, `_`).
+    std::size_t end = i_;
+    while (byte(end) >= '0' && byte(end) <= '9') ++end;
+    const unsigned char next = byte(end);
+    if (!is_ascii_ident_continue(next) && next != '.' && next < 0x80) {
+      i_ = end;
+      other();
+      return true;
+    }
     return literal(i_, [](SourceCursor& cursor) {
       return morvel_macros::proc_macro::detail::lex_number(cursor).has_value();
     });
@@ -317,6 +327,24 @@ class Scanner {
   // identifier; anything else after a quote is a character literal.
   bool lifetime_or_char() {
     const std::size_t begin = i_;
+    const unsigned char b1 = byte(begin + 1);
+    const unsigned char b2 = byte(begin + 2);
+    // The ASCII forms, told apart without decoding: `'a'`, and `'a` then more of a name.
+    if (b1 >= 0x20 && b1 < 0x7F && b1 != '\\' && b1 != '\'' && b2 == '\'') {
+      const unsigned char next = byte(begin + 3);
+      if (is_ascii_ident_start(next) || next >= 0x80) return quoted(QuotedKind::Char, begin);
+      i_ = begin + 3;
+      other();
+      return true;
+    }
+    if (is_ascii_ident_start(b1) && b1 != 'r' && b2 < 0x80) {
+      const std::size_t end = ident_end(begin + 2);
+      if (byte(end) == '\'') return false;
+      i_ = end;
+      other();
+      ident(begin + 1, end);
+      return true;
+    }
     SourceCursor cursor(s_, begin);
     const char32_t c1 = cursor.peek(1);
     const bool can_be_lifetime =
