@@ -10,10 +10,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A directory's entry, with its name taken out once: sorting compares names many times.
+// What the walk needs of a directory's entry, taken out once as the listing gives it: the
+// entries are sorted by name, which compares names many times, and most are files.
 struct Entry {
   std::string name;
-  fs::directory_entry entry;
+  // A directory to walk into: not a symbolic link to one.
+  bool walked;
 };
 
 class Walk {
@@ -31,20 +33,26 @@ class Walk {
     std::vector<Entry> sorted;
     for (; entries != fs::directory_iterator(); entries.increment(error)) {
       if (error) break;
-      sorted.push_back({entries->path().filename().string(), *entries});
+      // The entry's type as the listing gave it, where the system gives one.
+      std::error_code status_error;
+      const fs::directory_entry& entry = *entries;
+      const bool is_directory = entry.is_directory(status_error);
+      std::string name = entry.path().filename().string();
+      if (is_directory) {
+        if (entry.is_symlink(status_error) || name == "target" || name.starts_with('.')) continue;
+      } else if (name.size() <= 3 || !name.ends_with(".rs")) {
+        // `.rs` alone is a hidden file's name, not an extension.
+        continue;
+      }
+      sorted.push_back({std::move(name), is_directory});
     }
     if (error) error_("couldn't read `" + directory.string() + "`: " + error.message());
     std::ranges::sort(sorted, {}, &Entry::name);
-    for (const auto& [name, entry] : sorted) {
-      // The entry's type as the listing gave it, where the system gives one.
-      std::error_code status_error;
-      if (entry.is_directory(status_error)) {
-        if (!entry.is_symlink(status_error) && name != "target" && !name.starts_with('.')) {
-          list(entry.path());
-        }
-      } else if (name.size() > 3 && name.ends_with(".rs")) {
-        // `.rs` alone is a hidden file's name, not an extension.
-        file_(entry.path().string());
+    for (const auto& [name, walked] : sorted) {
+      if (walked) {
+        list(directory / name);
+      } else {
+        file_((directory / name).string());
       }
     }
   }
