@@ -85,17 +85,30 @@ printf '%-24s %-26s %s\n' "what" "throughput" "load (1, 5, 15 min)"
 load() { uptime | sed 's/.*load average: //'; }
 printf '%-24s %-26s %s\n' "cat" "$(rate "$(seconds xargs -0 -a "$work/files" cat)")" "$(load)"
 for i in "${!tools[@]}"; do
-  for j in 1 "$jobs"; do
-    printf '%-24s %-26s %s\n' "${names[$i]} -j $j" \
-      "$(rate "$(seconds "${tools[$i]}" --check -j "$j" "${dirs[@]}")")" "$(load)"
-  done
+  # A build from before `-j` checks on one thread only.
+  if "${tools[$i]}" --help | grep -q -- '--jobs'; then
+    for j in 1 "$jobs"; do
+      printf '%-24s %-26s %s\n' "${names[$i]} -j $j" \
+        "$(rate "$(seconds "${tools[$i]}" --check -j "$j" "${dirs[@]}")")" "$(load)"
+    done
+  else
+    printf '%-24s %-26s %s\n' "${names[$i]} (one thread)" \
+      "$(rate "$(seconds "${tools[$i]}" --check "${dirs[@]}")")" "$(load)"
+  fi
 done
 
 # One small file, as an editor's save hook checks it: start-up, reading, checking, exit.
 printf 'fn main() {\n    let d = date!(2021-02-28);\n}\n' >"$work/small.rs"
 runs=$((runs * 20))
+# Instructions, as callgrind counts them, do not move with the machine's load.
 for i in "${!tools[@]}"; do
-  printf '%-24s %8.2f ms  %s\n' "${names[$i]} one small file" \
+  instructions=
+  if command -v valgrind >/dev/null; then
+    instructions=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+      "${tools[$i]}" --check "$work/small.rs" 2>&1 | sed -n 's/.*Collected : //p')
+    instructions=" ${instructions} instructions"
+  fi
+  printf '%-24s %8.2f ms%s  %s\n' "${names[$i]} one small file" \
     "$(awk -v s="$(seconds "${tools[$i]}" --check "$work/small.rs")" 'BEGIN { print s * 1000 }')" \
-    "$(load)"
+    "$instructions" "$(load)"
 done
