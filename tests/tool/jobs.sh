@@ -69,9 +69,9 @@ case_name="one worker: the count"
 tail -n 2 "$work/one_worker" | head -n 1 >"$work/stdout"
 echo "error: aborting due to $((expected_errors + 3)) previous errors" | expect_stdout
 
-# Every number of workers writes the same, including more workers than files and than cores;
-# the JSON output too.
-for jobs in 2 3 8 64 1000; do
+# Every number of workers writes the same, including more workers than files and than cores,
+# and the most that can be asked for; the JSON output too.
+for jobs in 2 3 8 64 1000 18446744073709551615; do
   run "$jobs workers" --check -j "$jobs" "$tree" "$work/missing.rs" "$tree/d0/f001.rs"
   expect_status 2
   expect_no_stdout

@@ -50,6 +50,8 @@ struct InputOutput {
 // worker rarely waits on a slow file before it, little enough that memory holds only a few
 // files' diagnostics.
 constexpr std::size_t kResultsPerWorker = 32;
+// And at most this many in all, however many workers are asked for.
+constexpr std::size_t kMostResults = std::size_t{1} << 16;
 
 // Writes the reports of the inputs to standard error, in order, and keeps the exit status.
 class Reporter {
@@ -140,12 +142,12 @@ int main(int argc, char** argv) {
   // may start rustfmt.
   const std::size_t workers = options->check ? options->jobs : 1;
   morvel_expand::ExpansionWriter writer(std::cout, options->paths.size() > 1);
-  morvel_expand::OrderedJobs<InputOutput> jobs(workers, workers * kResultsPerWorker,
-                                               [&](InputOutput output) {
-                                                 reporter.write(output.report);
-                                                 if (output.text)
-                                                   writer.write(output.name, *output.text);
-                                               });
+  morvel_expand::OrderedJobs<InputOutput> jobs(
+      workers, std::min(workers, kMostResults / kResultsPerWorker) * kResultsPerWorker,
+      [&](InputOutput output) {
+        reporter.write(output.report);
+        if (output.text) writer.write(output.name, *output.text);
+      });
   auto expand = [&](const SourceFile& file) {
     InputOutput output{file.name(), {}, {}};
     auto expansion = morvel_expand::expand_file(file, !options->check);
