@@ -39,7 +39,7 @@ constexpr std::string_view kNoInput =
     "Give the files to expand, a directory with --check, `-e EXPR`, or `-` to read standard\n"
     "input; `morvel-expand --help` lists every option.\n";
 
-// What one input gives: its diagnostics and, unless checking, its expanded text.
+// What one input gives: its diagnostics and, unless checking, its expanded text and its name.
 struct InputOutput {
   std::string name;
   Report report;
@@ -59,7 +59,7 @@ class Reporter {
   explicit Reporter(ReportStyle style) : style_(style) {}
 
   void write(const Report& report) {
-    std::cerr << report.text;
+    if (!report.text.empty()) std::cerr << report.text;
     errors_ += report.errors;
     status_ = std::max(status_, report.status);
   }
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
         if (output.text) writer.write(output.name, *output.text);
       });
   auto expand = [&](const SourceFile& file) {
-    InputOutput output{file.name(), {}, {}};
+    InputOutput output;
     auto expansion = morvel_expand::expand_file(file, !options->check);
     for (const Diagnostic& diagnostic : expansion.diagnostics) {
       output.report.add(style, diagnostic, &file, kFailed);
@@ -159,16 +159,16 @@ int main(int argc, char** argv) {
     if (options->format) text = morvel_expand::format_with_rustfmt(std::move(text));
     // An expression from the command line has no line end of its own.
     if (options->expression && !text.ends_with('\n')) text += '\n';
+    output.name = file.name();
     output.text = std::move(text);
     return output;
   };
-  auto expand_path = [&](const std::string& path) {
+  auto expand_path = [&](std::string path) {
     auto text = morvel_expand::read_file(path);
     if (!text) {
-      return InputOutput{
-          path, bad_path(style, "couldn't read `" + path + "`: " + text.error()), {}};
+      return InputOutput{{}, bad_path(style, "couldn't read `" + path + "`: " + text.error()), {}};
     }
-    return expand(SourceFile(path, *std::move(text)));
+    return expand(SourceFile(std::move(path), *std::move(text)));
   };
   auto report_bad_path = [&](std::string message) {
     jobs.give([report = bad_path(style, std::move(message))] {
@@ -201,7 +201,8 @@ int main(int argc, char** argv) {
           [&](std::string file) {
             // The files below the current directory are named from it, as cargo names them.
             if (path == "." && file.starts_with("./")) file.erase(0, 2);
-            jobs.give([&, file = std::move(file)] { return expand_path(file); });
+            jobs.give(
+                [&, file = std::move(file)]() mutable { return expand_path(std::move(file)); });
           },
           report_bad_path);
     }
