@@ -46,13 +46,6 @@ struct InputOutput {
   std::optional<std::string> text;
 };
 
-// How many results of checked files may wait for the writer, per worker: enough that a
-// worker rarely waits on a slow file before it, little enough that memory holds only a few
-// files' diagnostics.
-constexpr std::size_t kResultsPerWorker = 32;
-// And at most this many in all, however many workers are asked for.
-constexpr std::size_t kMostResults = std::size_t{1} << 16;
-
 // Writes the reports of the inputs to standard error, in order, and keeps the exit status.
 class Reporter {
  public:
@@ -140,14 +133,12 @@ int main(int argc, char** argv) {
   // Each input is a job that gives its output; workers run the jobs of `--check`, and the
   // outputs are written here in the inputs' order. Expansions run one at a time, as each
   // may start rustfmt.
-  const std::size_t workers = options->check ? options->jobs : 1;
+  const std::size_t workers = options->check ? options->jobs.value_or(0) : 1;
   morvel_expand::ExpansionWriter writer(std::cout, options->paths.size() > 1);
-  morvel_expand::OrderedJobs<InputOutput> jobs(
-      workers, std::min(workers, kMostResults / kResultsPerWorker) * kResultsPerWorker,
-      [&](InputOutput output) {
-        reporter.write(output.report);
-        if (output.text) writer.write(output.name, *output.text);
-      });
+  morvel_expand::OrderedJobs<InputOutput> jobs(workers, [&](InputOutput output) {
+    reporter.write(output.report);
+    if (output.text) writer.write(output.name, *output.text);
+  });
   auto expand = [&](const SourceFile& file) {
     InputOutput output;
     auto expansion = morvel_expand::expand_file(file, !options->check);

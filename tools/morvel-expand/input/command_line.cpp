@@ -1,8 +1,6 @@
 #include "tools/morvel-expand/input/command_line.hpp"
 
-#include <algorithm>
 #include <charconv>
-#include <thread>
 
 namespace morvel_expand {
 namespace {
@@ -40,8 +38,6 @@ Expected<std::size_t, std::string> job_count(std::string_view value) {
 }
 
 }  // namespace
-
-std::size_t default_jobs() { return std::max(std::thread::hardware_concurrency(), 1U); }
 
 Expected<Options, std::string> parse_command_line(std::span<const std::string_view> args) {
   Options options;

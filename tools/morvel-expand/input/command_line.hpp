@@ -30,9 +30,6 @@ enum class Colour {
   Never,
 };
 
-/// One job per core that the system reports, or one when it reports none.
-std::size_t default_jobs();
-
 /// What the command line asks for.
 struct Options {
   /// Report failures only; print no expanded source. Directories may be given.
@@ -47,9 +44,8 @@ struct Options {
   bool format = true;
   MessageFormat message_format = MessageFormat::Human;
   Colour colour = Colour::Auto;
-  /// `-j N`: how many files `--check` checks at a time; the default is one per core the
-  /// system reports (one when it reports none).
-  std::size_t jobs = default_jobs();
+  /// `-j N`: how many files `--check` checks at a time; none given means one per core.
+  std::optional<std::size_t> jobs;
   /// `--help`: print the help and stop.
   bool help = false;
   /// `--version`: print the version and stop.

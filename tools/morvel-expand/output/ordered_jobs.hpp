@@ -19,34 +19,43 @@ namespace morvel_expand {
 /// jobs were given, to a single writer on the calling thread: what is written is the same,
 /// byte for byte, however many workers there are and however long each job takes.
 ///
-/// At most `window` jobs are given and not yet written at any time; a job given beyond that
-/// waits until the oldest half of the window is done and written. So memory holds the results
-/// of a bounded number of jobs, not of every job given, and the calling thread sleeps and
-/// wakes once per half window rather than once per job (a wake costs as much as checking a
-/// small file). Workers start as jobs arrive, up to `workers` of them; with one worker every
-/// job runs on the calling thread, as soon as it is given.
+/// At most a window of jobs (`kResultsPerWorker` per worker) is given and not yet written at
+/// any time; a job given beyond that waits until the oldest half of the window is done and
+/// written. So memory holds the results of a bounded number of jobs, not of every job given,
+/// and the calling thread sleeps and wakes once per half window rather than once per job (a
+/// wake costs as much as checking a small file). Workers start as jobs arrive, up to
+/// `workers` of them; with one worker every job runs on the calling thread, as soon as it is
+/// given.
 template <typename Result>
 class OrderedJobs {
   /// How many jobs go to the workers at once, and the most a worker takes at once.
   static constexpr std::size_t kBatch = 16;
+  /// How many results may wait for the writer, per worker: enough that a worker rarely waits
+  /// on a slow job before its own, few enough that memory holds only a few jobs' results;
+  /// and at most how many in all, however many workers are asked for.
+  static constexpr std::size_t kResultsPerWorker = 32;
+  static constexpr std::size_t kMostResults = std::size_t{1} << 16;
 
  public:
   using Job = std::function<Result()>;
   using Writer = std::function<void(Result)>;
 
-  OrderedJobs(std::size_t workers, std::size_t window, Writer write)
-      : workers_(workers), window_(std::max<std::size_t>(window, 2)), write_(std::move(write)) {}
+  /// `workers` 0 is one per core, which the system is asked for only once a second job
+  /// comes: one job alone runs on the calling thread.
+  OrderedJobs(std::size_t workers, Writer write) : workers_(workers), write_(std::move(write)) {}
   OrderedJobs(const OrderedJobs&) = delete;
   OrderedJobs& operator=(const OrderedJobs&) = delete;
   ~OrderedJobs() { stop(); }
 
   void give(Job job) {
-    if (workers_ <= 1) {
+    if (workers_ == 1) {
       write_done(given_);
       write_(job());
       return;
     }
-    if (given_ - written_ == window_) write_done(written_ + window_ / 2);
+    if (!slots_.empty() && given_ - written_ == slots_.size()) {
+      write_done(written_ + slots_.size() / 2);
+    }
     pending_.emplace_back(given_++, std::move(job));
     if (pending_.size() == kBatch) hand_over();
   }
@@ -72,7 +81,10 @@ class OrderedJobs {
   void hand_over() {
     if (pending_.empty()) return;
     // Made only when the jobs go to workers: one small file is checked without them.
-    if (slots_.empty()) slots_.resize(window_);
+    if (slots_.empty()) {
+      if (workers_ == 0) workers_ = std::max(std::thread::hardware_concurrency(), 1U);
+      slots_.resize(std::min(workers_, kMostResults / kResultsPerWorker) * kResultsPerWorker);
+    }
     std::size_t idle = 0;
     {
       const std::lock_guard lock(mutex_);
@@ -165,7 +177,6 @@ class OrderedJobs {
   }
 
   std::size_t workers_;
-  std::size_t window_;
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable work_ready_;
@@ -177,7 +188,7 @@ class OrderedJobs {
   std::vector<std::pair<std::size_t, Job>> pending_;
   /// The jobs handed over and not yet taken by a worker, with their place in the order.
   std::deque<std::pair<std::size_t, Job>> queue_;
-  /// The results not yet written, at their place in the order modulo the window; empty
+  /// The results not yet written, at their place in the order modulo the window's size; empty
   /// until the first jobs go to the workers.
   std::vector<std::optional<Result>> slots_;
   /// How many jobs were given and how many results written; only the calling thread changes
