@@ -97,18 +97,26 @@ for i in "${!tools[@]}"; do
   fi
 done
 
-# One small file, as an editor's save hook checks it: start-up, reading, checking, exit.
+# One small file, as an editor's save hook checks it: start-up, reading, checking, exit. A
+# start-up takes a millisecond or two, which the load moves as much: the builds take turns,
+# three rounds of `runs` runs each. Instructions, as callgrind counts them, do not move with
+# the load.
 printf 'fn main() {\n    let d = date!(2021-02-28);\n}\n' >"$work/small.rs"
 runs=$((runs * 20))
-# Instructions, as callgrind counts them, do not move with the machine's load.
+declare -A small
+for round in 1 2 3; do
+  for i in "${!tools[@]}"; do
+    small[$i]+=$(awk -v s="$(seconds "${tools[$i]}" --check "$work/small.rs")" \
+      'BEGIN { printf " %.2f", s * 1000 }')
+  done
+done
 for i in "${!tools[@]}"; do
   instructions=
   if command -v valgrind >/dev/null; then
     instructions=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null \
       "${tools[$i]}" --check "$work/small.rs" 2>&1 | sed -n 's/.*Collected : //p')
-    instructions=" ${instructions} instructions"
+    instructions=", ${instructions} instructions"
   fi
-  printf '%-24s %8.2f ms%s  %s\n' "${names[$i]} one small file" \
-    "$(awk -v s="$(seconds "${tools[$i]}" --check "$work/small.rs")" 'BEGIN { print s * 1000 }')" \
+  printf '%-24s%s ms (three rounds)%s  %s\n' "${names[$i]} one small file" "${small[$i]}" \
     "$instructions" "$(load)"
 done
