@@ -99,14 +99,17 @@ void check_tree_on_disk(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::size_t diagnostics = 0;
-    for (const std::string& path : morvel_expand::find_rust_files(tree.root()).files) {
-      std::ifstream in(path, std::ios::binary);
-      std::ostringstream text;
-      text << in.rdbuf();
-      SourceFile file(path, std::move(text).str());
-      bytes += file.text().size();
-      diagnostics += morvel_expand::expand_file(file, false).diagnostics.size();
-    }
+    morvel_expand::walk_rust_files(
+        tree.root(),
+        [&](const std::string& path) {
+          std::ifstream in(path, std::ios::binary);
+          std::ostringstream text;
+          text << in.rdbuf();
+          SourceFile file(path, std::move(text).str());
+          bytes += file.text().size();
+          diagnostics += morvel_expand::expand_file(file, false).diagnostics.size();
+        },
+        [](const std::string&) {});
     benchmark::DoNotOptimize(diagnostics);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));

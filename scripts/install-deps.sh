@@ -36,7 +36,7 @@ if ! $tool_only; then
   have_package librust-cc-dev || needed+=(librust-cc-dev)
   have ccache || needed+=(ccache)
   have clang++-14 || needed+=(clang-14)
-  # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
+  # The fuzz targets and the ThreadSanitizer run: clang with libFuzzer and the sanitizer runtimes.
   have clang++-19 || needed+=(clang-19)
   have_package libfuzzer-19-dev || needed+=(libfuzzer-19-dev)
   have_package libclang-rt-19-dev || needed+=(libclang-rt-19-dev)

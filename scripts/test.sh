@@ -10,6 +10,8 @@ cmake --workflow --preset release
 # Again under AddressSanitizer and UndefinedBehaviorSanitizer (g++): the unit suite, the tool's
 # cases and every fuzz input.
 cmake --workflow --preset sanitize
+# The tool's cases again under ThreadSanitizer (clang), which `--check` runs on worker threads.
+cmake --workflow --preset thread-sanitizer
 # The fuzz targets under libFuzzer (clang): every committed input once, then a short seeded run.
 cmake --workflow --preset fuzz
 # The tests under rustc and the unit suites with each C++ compiler and standard library of the

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace morvel_macros::proc_macro::detail {
 namespace {
@@ -58,7 +59,15 @@ bool SourceCursor::eat(char32_t ch) {
 std::optional<std::size_t> find_invalid_utf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
-    // Token texts are mostly ASCII, which needs no more than this test.
+    // Token texts are mostly ASCII, which needs no more than this test, eight bytes at once
+    // where there are eight.
+    if (std::uint64_t word = 0; i + sizeof word <= text.size()) {
+      std::memcpy(&word, text.data() + i, sizeof word);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        i += sizeof word;
+        continue;
+      }
+    }
     if (byte_at(text, i) < 0x80) {
       ++i;
       continue;

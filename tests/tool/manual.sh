@@ -121,12 +121,14 @@ expect_stdout <<'OUT'
 --color
 --edition
 --help
+--jobs
 --message-format
 --no-format
 --version
 -V
 -e
 -h
+-j
 OUT
 cd "$OLDPWD" || exit 1
 

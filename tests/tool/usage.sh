@@ -15,6 +15,19 @@ usage_error "-e and a file" "\`-e\` and files cannot be given together" -e 'rede
 usage_error "unknown message format" "unknown message format \`short\`: expected \`human\` or \`json\`" --message-format=short
 usage_error "message format without a value" "\`--message-format\` needs a value" --message-format
 usage_error "unknown colour" "unknown colour setting \`yes\`: expected \`auto\`, \`always\` or \`never\`" --color yes
+# The number of jobs, in each of its spellings: a whole number of at least 1, nothing else.
+for jobs in "-j 0" "-j0" "--jobs=0" "--jobs 00" "-j x" "-j 4x" "-j -1" "-j +2" "-j 1.5" "-j=4" "--jobs=" "-j 99999999999999999999999"; do
+  read -r option value <<<"$jobs"
+  case $option in
+    -j?*) given=${option#-j} ;;
+    --jobs=*) given=${option#--jobs=} ;;
+    *) given=$value ;;
+  esac
+  usage_error "$jobs" "invalid number of jobs \`$given\`: expected a whole number of at least 1" \
+    $option ${value:+"$value"} --check .
+done
+usage_error "-j without a value" "\`-j\` needs a value" --check -j
+usage_error "--jobs without a value" "\`--jobs\` needs a value" --check --jobs
 
 run "help" --help
 expect_status 0
@@ -40,6 +53,10 @@ Options:
                            source. A file that does not lex is reported with its first lex
                            error, as rustc would reject it.
                              morvel-expand --check src/ tests/
+  -j, --jobs N             With --check, check N files at a time (N at least 1; the default
+                           is one per core). The output and the exit status are the same
+                           whatever N is: each file's errors, in the files' order.
+                             morvel-expand --check -j 4 src/
   -e EXPR                  Expand EXPR instead of files; it is named `<expr>` in messages.
                              morvel-expand -e 'date!(2020-01-31)'
   --no-format              Print the expansions as the macros write them, each on one line.

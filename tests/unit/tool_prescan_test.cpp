@@ -88,6 +88,15 @@ TEST(ToolPrescan, FindsWhatTheTokenTreesGive) {
       "date!(x)",
       {"date|date!(x)"});
   same("1.max(2); 0x1F_u8 1e-3 1..2 date!(x)", {"date|date!(x)"});
+  // Numbers, characters and lifetimes in their plain forms and beside them.
+  same("007 1_000 1u8 1. 1.5 1e3 x.0.1 'a' ' ' 'a'x '_ 'abc: loop {} 'r#x 'é 'é' date!(x)",
+       {"date|date!(x)"});
+  // Strings of plain text and strings the lexer reads: suffixes, escapes, control and
+  // non-ASCII characters, a string right after another and before a character or a `#`.
+  same(
+      "\"plain\" \"tab\tand\nline\"x \"\"'c' \"a\\\\\"\"b\"# \"\x7f\x01\" \"é\" \"x\"é "
+      "date!(\"\\\"\")",
+      {"date|date!(\"\\\"\")"});
   same("let \U0001E4D0 = date!(x); let \u0378 = 1;", {"date|date!(x)"});
   // A shebang line is not code; `#![...]` is.
   same("#!/bin/run date!(x)\ndate!(y)", {"date|date!(y)"});

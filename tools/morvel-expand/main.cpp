@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/morvel-expand/diagnostics/json_diagnostic.hpp"
-#include "tools/morvel-expand/diagnostics/render.hpp"
+#include "tools/morvel-expand/diagnostics/report.hpp"
 #include "tools/morvel-expand/expand/expand_file.hpp"
 #include "tools/morvel-expand/input/arguments.hpp"
 #include "tools/morvel-expand/input/cargo_subcommand.hpp"
@@ -22,6 +21,7 @@
 #include "tools/morvel-expand/input/source_tree.hpp"
 #include "tools/morvel-expand/input/utf8_path.hpp"
 #include "tools/morvel-expand/output/expansion_writer.hpp"
+#include "tools/morvel-expand/output/ordered_jobs.hpp"
 #include "tools/morvel-expand/output/rustfmt.hpp"
 #include "tools/morvel-expand/output/terminal.hpp"
 
@@ -30,8 +30,11 @@ namespace {
 using morvel_expand::Diagnostic;
 using morvel_expand::ManifestError;
 using morvel_expand::MessageFormat;
+using morvel_expand::Report;
+using morvel_expand::ReportStyle;
 using morvel_expand::SourceFile;
 using morvel_expand::StandardStream;
+using morvel_macros::proc_macro::Edition;
 
 // Exit statuses.
 constexpr int kExpanded = 0;
@@ -43,57 +46,66 @@ constexpr std::string_view kNoInput =
     "Give the files to expand, a directory with --check, `-e EXPR`, or `-` to read standard\n"
     "input; `morvel-expand --help` lists every option.\n";
 
-// Writes diagnostics to standard error in the chosen format and keeps the exit status.
+// What one input gives: its diagnostics and, unless checking, its expanded text and its name.
+struct InputOutput {
+  std::string name;
+  Report report;
+  std::optional<std::string> text;
+};
+
+// Writes the reports of the inputs to standard error, in order, and keeps the exit status.
 class Reporter {
  public:
-  Reporter(MessageFormat format, bool colour)
-      : format_(format), colour_(colour), width_(morvel_expand::terminal_width()) {}
+  explicit Reporter(ReportStyle style) : style_(style) {}
 
-  void report(const Diagnostic& diagnostic, const SourceFile* file, int status_if_failed) {
-    if (format_ == MessageFormat::Json) {
-      std::cerr << to_json(diagnostic, file, render(diagnostic, file, false, width_)) << '\n';
-    } else {
-      std::cerr << render(diagnostic, file, colour_, width_);
-    }
-    ++errors_;
-    status_ = std::max(status_, status_if_failed);
-  }
-
-  // An error with no place in a source: a path that cannot be read or used.
-  void report_bad_path(std::string message) {
-    report({std::move(message), {}, {}}, nullptr, kBadUsage);
-  }
-
-  // A manifest that keeps the edition of files from being known, at its place in it.
-  void report_manifest(const ManifestError& error) {
-    Diagnostic diagnostic{error.message, {}, {}};
-    if (error.range) diagnostic.spans.push_back({*error.range, true, {}});
-    for (const std::string& cause : error.causes) {
-      diagnostic.children.push_back({morvel_expand::Level::Note, cause});
-    }
-    const SourceFile manifest(error.path, error.text);
-    report(diagnostic, error.range ? &manifest : nullptr, kBadUsage);
+  void write(const Report& report) {
+    if (!report.text.empty()) std::cerr << report.text;
+    errors_ += report.errors;
+    status_ = std::max(status_, report.status);
   }
 
   // The closing count, as rustc ends a failed compilation.
   int finish() {
     if (errors_ > 0) {
       const std::string count = std::to_string(errors_);
-      report({"aborting due to " + (errors_ == 1 ? "1 previous error" : count + " previous errors"),
-              {},
-              {}},
-             nullptr, kFailed);
+      Report report;
+      report.add(
+          style_,
+          {"aborting due to " + (errors_ == 1 ? "1 previous error" : count + " previous errors"),
+           {},
+           {}},
+          nullptr, kFailed);
+      std::cerr << report.text;
+      status_ = std::max(status_, report.status);
     }
     return status_;
   }
 
  private:
-  MessageFormat format_;
-  bool colour_;
-  std::optional<std::size_t> width_;
+  ReportStyle style_;
   int status_ = kExpanded;
   std::size_t errors_ = 0;
 };
+
+// An error with no place in a source: a path that cannot be read or used.
+Report bad_path(const ReportStyle& style, std::string message) {
+  Report report;
+  report.add(style, {std::move(message), {}, {}}, nullptr, kBadUsage);
+  return report;
+}
+
+// A manifest that keeps the edition of files from being known, at its place in it.
+Report manifest_error(const ReportStyle& style, const ManifestError& error) {
+  Diagnostic diagnostic{error.message, {}, {}};
+  if (error.range) diagnostic.spans.push_back({*error.range, true, {}});
+  for (const std::string& cause : error.causes) {
+    diagnostic.children.push_back({morvel_expand::Level::Note, cause});
+  }
+  const SourceFile manifest(error.path, error.text);
+  Report report;
+  report.add(style, diagnostic, error.range ? &manifest : nullptr, kBadUsage);
+  return report;
+}
 
 }  // namespace
 
@@ -123,12 +135,15 @@ int main(int argc, char** argv) {
                        (options->colour == morvel_expand::Colour::Auto &&
                         morvel_expand::is_colour_terminal(StandardStream::Error))) &&
                       morvel_expand::enable_colour_escapes(StandardStream::Error);
-  Reporter reporter(options->message_format, colour);
+  // Read by every worker, changed by none.
+  const ReportStyle style{options->message_format == MessageFormat::Json, colour,
+                          morvel_expand::terminal_width()};
+  Reporter reporter(style);
   const bool named_input = options->expression || !options->paths.empty();
   if (cargo_subcommand && !named_input) {
     const auto package = morvel_expand::find_package_directory();
     if (!package) {
-      reporter.report_bad_path(package.error());
+      reporter.write(bad_path(style, package.error()));
       return reporter.finish();
     }
     options->check = true;
@@ -138,71 +153,97 @@ int main(int argc, char** argv) {
     return kBadUsage;
   }
 
+  // Each input is a job that gives its output; workers run the jobs of `--check`, and the
+  // outputs are written here in the inputs' order. Expansions run one at a time, as each
+  // may start rustfmt.
+  const std::size_t workers = options->check ? options->jobs.value_or(0) : 1;
   morvel_expand::ExpansionWriter writer(std::cout, options->paths.size() > 1);
+  morvel_expand::OrderedJobs<InputOutput> jobs(workers, [&](InputOutput output) {
+    reporter.write(output.report);
+    if (output.text) writer.write(output.name, *output.text);
+  });
   const auto edition = options->edition.value_or(morvel_expand::kEditionWithoutManifest);
+  // Asked on this thread only, as the inputs are given out.
   morvel_expand::EditionResolver editions(edition);
   std::set<const ManifestError*> reported_manifests;
+  // Shared by the workers.
   morvel_expand::PackageMacros package_macros;
   // `on_disk`: the file is read from its path, so that its package is the one around it.
-  auto expand = [&](const SourceFile& file, morvel_macros::proc_macro::Edition file_edition,
-                    bool on_disk) {
+  auto expand = [&](const SourceFile& file, Edition file_edition, bool on_disk) {
+    InputOutput output;
     morvel_expand::DefinedElsewhere defined_elsewhere;
     if (on_disk) defined_elsewhere = [&] { return package_macros.defined_around(file.name()); };
     auto expansion =
         morvel_expand::expand_file(file, !options->check, file_edition, defined_elsewhere);
     for (const Diagnostic& diagnostic : expansion.diagnostics) {
-      reporter.report(diagnostic, &file, kFailed);
+      output.report.add(style, diagnostic, &file, kFailed);
     }
-    if (!expansion.text) return;
+    if (!expansion.text) return output;
     std::string text = *std::move(expansion.text);
     if (options->format) text = morvel_expand::format_with_rustfmt(std::move(text), file_edition);
     // An expression from the command line has no line end of its own.
     if (options->expression && !text.ends_with('\n')) text += '\n';
-    writer.write(file.name(), text);
+    output.name = file.name();
+    output.text = std::move(text);
+    return output;
   };
-  auto expand_path = [&](const std::string& path) {
+  auto expand_path = [&](std::string path, Edition file_edition) {
+    auto text = morvel_expand::read_file(path);
+    if (!text) {
+      return InputOutput{{}, bad_path(style, "couldn't read `" + path + "`: " + text.error()), {}};
+    }
+    return expand(SourceFile(std::move(path), *std::move(text)), file_edition, true);
+  };
+  auto give_report = [&](Report report) {
+    jobs.give([report = std::move(report)] { return InputOutput{{}, report, {}}; });
+  };
+  auto report_bad_path = [&](std::string message) {
+    give_report(bad_path(style, std::move(message)));
+  };
+  auto give_path = [&](std::string path) {
     auto file_edition = options->edition ? *options->edition : editions.edition_of(path);
     if (!file_edition) {
       // Every file of the package is left unchecked; its manifest is reported once.
       if (reported_manifests.insert(file_edition.error()).second) {
-        reporter.report_manifest(*file_edition.error());
+        give_report(manifest_error(style, *file_edition.error()));
       }
       return;
     }
-    auto text = morvel_expand::read_file(path);
-    if (!text) {
-      reporter.report_bad_path("couldn't read `" + path + "`: " + text.error());
-      return;
-    }
-    expand(SourceFile(path, *std::move(text)), *file_edition, true);
+    jobs.give([&, path = std::move(path), file_edition = *file_edition]() mutable {
+      return expand_path(std::move(path), file_edition);
+    });
   };
 
   std::vector<std::string> paths = options->paths;
   if (paths.empty() && !options->expression) paths.emplace_back("-");
-  if (options->expression) expand(SourceFile("<expr>", *options->expression), edition, false);
+  if (options->expression) {
+    jobs.give([&] { return expand(SourceFile("<expr>", *options->expression), edition, false); });
+  }
   for (const std::string& path : paths) {
     std::error_code error;
     if (path == "-") {
-      auto text = morvel_expand::read_standard_input();
-      if (!text) {
-        reporter.report_bad_path("couldn't read `<stdin>`: " + text.error());
-        continue;
-      }
-      expand(SourceFile("<stdin>", *std::move(text)), edition, false);
+      jobs.give([&] {
+        auto text = morvel_expand::read_standard_input();
+        if (!text) {
+          return InputOutput{{}, bad_path(style, "couldn't read `<stdin>`: " + text.error()), {}};
+        }
+        return expand(SourceFile("<stdin>", *std::move(text)), edition, false);
+      });
     } else if (!std::filesystem::is_directory(morvel_expand::path_from_utf8(path), error)) {
-      expand_path(path);
+      give_path(path);
     } else if (!options->check) {
-      reporter.report_bad_path("`" + path +
-                               "` is a directory; use `--check` to check every file below it");
+      report_bad_path("`" + path + "` is a directory; use `--check` to check every file below it");
     } else {
-      morvel_expand::SourceTree tree = morvel_expand::find_rust_files(path);
-      for (const std::string& message : tree.errors) reporter.report_bad_path(message);
-      for (std::string& file : tree.files) {
-        // The files below the current directory are named from it, as cargo names them.
-        if (path == "." && file.starts_with("./")) file.erase(0, 2);
-        expand_path(file);
-      }
+      morvel_expand::walk_rust_files(
+          path,
+          [&](std::string file) {
+            // The files below the current directory are named from it, as cargo names them.
+            if (path == "." && file.starts_with("./")) file.erase(0, 2);
+            give_path(std::move(file));
+          },
+          report_bad_path);
     }
   }
+  jobs.finish();
   return reporter.finish();
 }

@@ -12,11 +12,11 @@ _morvel_expand() {
     --message-format) COMPREPLY=($(compgen -W 'human json' -- "$cur")); return ;;
     --color) COMPREPLY=($(compgen -W 'auto always never' -- "$cur")); return ;;
     --edition) COMPREPLY=($(compgen -W '2015 2018 2021 2024' -- "$cur")); return ;;
-    -e) COMPREPLY=(); return ;;
+    -e | -j | --jobs) COMPREPLY=(); return ;;
   esac
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W '--check -e --no-format --message-format= --color= --edition= --help -h
-                             --version -V' -- "$cur"))
+    COMPREPLY=($(compgen -W '--check -j --jobs -e --no-format --message-format= --color= --edition=
+                             --help -h --version -V' -- "$cur"))
     [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace
     return
   fi

@@ -5,7 +5,10 @@
 namespace morvel_expand {
 
 SourceFile::SourceFile(std::string name, std::string text)
-    : name_(std::move(name)), text_(std::move(text)) {
+    : name_(std::move(name)), text_(std::move(text)) {}
+
+const std::vector<std::size_t>& SourceFile::line_begins() const {
+  if (!line_begins_.empty()) return line_begins_;
   line_begins_.push_back(0);
   // A line feed that ends the text begins no line of its own: rustc places the end of such a
   // text on the last line, after its line feed.
@@ -13,11 +16,14 @@ SourceFile::SourceFile(std::string name, std::string text)
        i = text_.find('\n', i + 1)) {
     line_begins_.push_back(i + 1);
   }
+  return line_begins_;
 }
 
+std::size_t SourceFile::line_begin(std::size_t line) const { return line_begins()[line - 1]; }
+
 Position SourceFile::position(std::size_t offset) const {
-  const auto after = std::ranges::upper_bound(line_begins_, offset);
-  const auto line = static_cast<std::size_t>(after - line_begins_.begin());
+  const auto after = std::ranges::upper_bound(line_begins(), offset);
+  const auto line = static_cast<std::size_t>(after - line_begins().begin());
   const std::size_t begin = std::min(text_begin(line), offset);
   const std::string_view before = std::string_view(text_).substr(begin, offset - begin);
   // UTF-8 continuation bytes do not start a character.
@@ -34,7 +40,7 @@ std::size_t SourceFile::text_begin(std::size_t line) const {
 
 std::string_view SourceFile::line_text(std::size_t line) const {
   const std::size_t begin = text_begin(line);
-  const std::size_t end = line < line_begins_.size() ? line_begins_[line] : text_.size();
+  const std::size_t end = line < line_begins().size() ? line_begins()[line] : text_.size();
   std::string_view text = std::string_view(text_).substr(begin, end - begin);
   if (text.ends_with('\n')) text.remove_suffix(1);
   if (text.ends_with('\r')) text.remove_suffix(1);

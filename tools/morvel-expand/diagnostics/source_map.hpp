@@ -13,7 +13,8 @@ struct Position {
   std::size_t column;
 };
 
-/// A named source text and where its lines begin.
+/// A named source text and where its lines begin. The lines are found the first time a
+/// position is asked for, so one object is for one thread at a time.
 class SourceFile {
  public:
   SourceFile(std::string name, std::string text);
@@ -24,7 +25,7 @@ class SourceFile {
   /// Where the byte at `offset` is (`offset` may be the end of the text).
   Position position(std::size_t offset) const;
   /// The byte offset at which line `line` begins.
-  std::size_t line_begin(std::size_t line) const { return line_begins_[line - 1]; }
+  std::size_t line_begin(std::size_t line) const;
   /// The text of line `line` without its line end (`\n` or `\r\n`), nor, on line 1, a byte
   /// order mark; columns count from its start.
   std::string_view line_text(std::size_t line) const;
@@ -35,7 +36,9 @@ class SourceFile {
  private:
   std::string name_;
   std::string text_;
-  std::vector<std::size_t> line_begins_;
+  // Where the lines begin: a file checked without an error never needs them.
+  const std::vector<std::size_t>& line_begins() const;
+  mutable std::vector<std::size_t> line_begins_;
 };
 
 }  // namespace morvel_expand

@@ -1,5 +1,7 @@
 #include "tools/morvel-expand/input/command_line.hpp"
 
+#include <charconv>
+
 namespace morvel_expand {
 namespace {
 
@@ -22,6 +24,17 @@ Expected<std::string_view, std::string> option_value(std::span<const std::string
 bool is_option(std::string_view arg, std::string_view name) {
   return arg == name ||
          (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
+}
+
+// A number of jobs: a whole number of at least 1, in decimal digits only.
+Expected<std::size_t, std::string> job_count(std::string_view value) {
+  std::size_t count = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+  if (value.empty() || error != std::errc() || end != value.data() + value.size() || count == 0) {
+    return Unexpected("invalid number of jobs `" + std::string(value) +
+                      "`: expected a whole number of at least 1");
+  }
+  return count;
 }
 
 }  // namespace
@@ -48,6 +61,19 @@ Expected<Options, std::string> parse_command_line(std::span<const std::string_vi
       if (options.expression) return Unexpected("`-e` given more than once");
       if (i + 1 == args.size()) return Unexpected("`-e` needs an expression");
       options.expression = std::string(args[++i]);
+    } else if (arg.starts_with("-j") || is_option(arg, "--jobs")) {
+      // `-j N`, `-jN`, `--jobs N` and `--jobs=N`, as cargo takes them.
+      std::string_view value;
+      if (arg.starts_with("-j") && arg.size() > 2) {
+        value = arg.substr(2);
+      } else {
+        const auto given = option_value(args, i, arg.starts_with("-j") ? "-j" : "--jobs");
+        if (!given) return Unexpected(given.error());
+        value = *given;
+      }
+      const auto jobs = job_count(value);
+      if (!jobs) return Unexpected(jobs.error());
+      options.jobs = *jobs;
     } else if (is_option(arg, "--message-format")) {
       const auto value = option_value(args, i, "--message-format");
       if (!value) return Unexpected(value.error());
@@ -111,6 +137,10 @@ Options:
                            source. A file that does not lex is reported with its first lex
                            error, as rustc would reject it.
                              morvel-expand --check src/ tests/
+  -j, --jobs N             With --check, check N files at a time (N at least 1; the default
+                           is one per core). The output and the exit status are the same
+                           whatever N is: each file's errors, in the files' order.
+                             morvel-expand --check -j 4 src/
   -e EXPR                  Expand EXPR instead of files; it is named `<expr>` in messages.
                              morvel-expand -e 'date!(2020-01-31)'
   --no-format              Print the expansions as the macros write them, each on one line.

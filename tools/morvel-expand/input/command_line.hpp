@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -54,6 +55,8 @@ struct Options {
   /// `--edition`: the edition of every input, instead of the one its package gives it.
   std::optional<morvel_macros::proc_macro::Edition> edition;
   Colour colour = Colour::Auto;
+  /// `-j N`: how many files `--check` checks at a time; none given means one per core.
+  std::optional<std::size_t> jobs;
   /// `--help`: print the help and stop.
   bool help = false;
   /// `--version`: print the version and stop.

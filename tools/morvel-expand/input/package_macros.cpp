@@ -25,16 +25,18 @@ std::optional<fs::path> package_directory(const std::string& path) {
   }
 }
 
-// A file that cannot be read defines nothing here; `--check` reports it where it reads it.
+// A file or directory that cannot be read defines nothing here; `--check` reports it where it
+// reads it.
 std::vector<std::string> defined_in(const fs::path& package) {
   std::vector<std::string> names;
-  for (const std::string& file : find_rust_files(utf8_from_path(package)).files) {
+  auto read = [&](const std::string& file) {
     const auto text = read_file(file);
-    if (!text) continue;
+    if (!text) return;
     for (std::string& name : defined_by_macro_rules(*text)) {
       if (std::ranges::find(names, name) == names.end()) names.push_back(std::move(name));
     }
-  }
+  };
+  walk_rust_files(utf8_from_path(package), read, [](const std::string&) {});
   return names;
 }
 

@@ -24,9 +24,30 @@ using morvel_macros::proc_macro::detail::SourceCursor;
 // Identifiers that cannot be written as raw identifiers; the lexer rejects `r#self`.
 constexpr std::array<std::string_view, 5> kNotRaw = {"_", "crate", "self", "super", "Self"};
 
-bool is_ascii_ident_continue(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+// The bytes of a class, looked up in one step: the scan asks for every byte of a file.
+template <typename Test>
+constexpr std::array<bool, 256> byte_class(Test test) {
+  std::array<bool, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) table[c] = test(static_cast<unsigned char>(c));
+  return table;
 }
+
+constexpr auto kAsciiIdentContinue = byte_class([](unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+});
+
+constexpr auto kAsciiWhitespace = byte_class([](unsigned char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+});
+
+// What a string literal may hold as it is, with nothing for the lexer to check: printable
+// ASCII but the quote and the backslash, tabs and line feeds (no carriage return, which may
+// be a bare one).
+constexpr auto kPlainStringByte = byte_class([](unsigned char c) {
+  return (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') || c == '\t' || c == '\n';
+});
+
+bool is_ascii_ident_continue(unsigned char c) { return kAsciiIdentContinue[c]; }
 
 bool is_ascii_ident_start(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
@@ -107,20 +128,23 @@ class Scanner {
       case '\v':
       case '\f':
       case '\r':
-        ++i_;
+        // A whole run at once: indentation is most of the whitespace.
+        do {
+          ++i_;
+        } while (kAsciiWhitespace[byte(i_)]);
         return true;
       case '/':
         if (byte(i_ + 1) == '/') return line_comment();
         if (byte(i_ + 1) == '*') return block_comment();
         return punct();
       case '"':
-        return quoted(QuotedKind::Str, i_);
+        return plain_string() || quoted(QuotedKind::Str, i_);
       case '\'':
         return lifetime_or_char();
       case ':':
         return colons();
       case '!':
-        call_ = call_ == Call::Name ? Call::Bang : Call::None;
+        call_ = call_ == Call::Name && names_macro() ? Call::Bang : Call::None;
         opener_ = opener_ == Opener::Ident   ? Opener::Bang
                   : opener_ == Opener::Rules ? Opener::RulesBang
                                              : Opener::None;
@@ -222,6 +246,20 @@ class Scanner {
     });
   }
 
+  // A string of plain bytes with no suffix, which the lexer accepts as it is; anything else
+  // (an escape, a non-ASCII character, a carriage return, a suffix, no closing quote) is left
+  // to the lexer's reader.
+  bool plain_string() {
+    std::size_t at = i_ + 1;
+    while (at < s_.size() && kPlainStringByte[static_cast<unsigned char>(s_[at])]) ++at;
+    if (byte(at) != '"') return false;
+    const unsigned char next = byte(at + 1);
+    if (is_ascii_ident_start(next) || next >= 0x80) return false;
+    i_ = at + 1;
+    other();
+    return true;
+  }
+
   bool raw_string(RawKind kind, std::size_t prefix_length) {
     const std::size_t begin = i_;
     return literal(begin + prefix_length, [&](SourceCursor& cursor) {
@@ -230,6 +268,16 @@ class Scanner {
   }
 
   bool number() {
+    // Most numbers are plain decimal integers, valid as they are: digits, and then nothing
+    // that could continue the number (a suffix, a fraction, an exponent, `_`).
+    std::size_t end = i_;
+    while (byte(end) >= '0' && byte(end) <= '9') ++end;
+    const unsigned char next = byte(end);
+    if (!is_ascii_ident_continue(next) && next != '.' && next < 0x80) {
+      i_ = end;
+      other();
+      return true;
+    }
     return literal(i_, [](SourceCursor& cursor) {
       return morvel_macros::proc_macro::detail::lex_number(cursor).has_value();
     });
@@ -308,6 +356,25 @@ class Scanner {
   // reserved `'a#`, begin with edition 2021: before it, `'r#a` is `'r`, `#` and `a`.
   bool lifetime_or_char() {
     const std::size_t begin = i_;
+    const unsigned char b1 = byte(begin + 1);
+    const unsigned char b2 = byte(begin + 2);
+    // The ASCII forms, told apart without decoding: `'a'`, and `'a` then more of a name.
+    if (b1 >= 0x20 && b1 < 0x7F && b1 != '\\' && b1 != '\'' && b2 == '\'') {
+      const unsigned char next = byte(begin + 3);
+      if (is_ascii_ident_start(next) || next >= 0x80) return quoted(QuotedKind::Char, begin);
+      i_ = begin + 3;
+      other();
+      return true;
+    }
+    if (is_ascii_ident_start(b1) && b1 != 'r' && b2 < 0x80) {
+      const std::size_t end = ident_end(begin + 2);
+      // `'ab'` is an error, and so is `'a#` since 2021.
+      if (byte(end) == '\'' || (since_2021_ && byte(end) == '#')) return false;
+      // A lifetime names no macro: `'date!(x)` is no invocation.
+      i_ = end;
+      other();
+      return true;
+    }
     SourceCursor cursor(s_, begin);
     const char32_t c1 = cursor.peek(1);
     const bool can_be_lifetime =
@@ -425,14 +492,17 @@ class Scanner {
       call_ = Call::None;
       return;
     }
-    const morvel_macros::MacroEntry* macro = named ? macro_named(name) : nullptr;
-    // The arguments of `stringify!` are text: an invocation among them is not expanded.
-    if (macro == nullptr && !is_stringify(name)) {
-      call_ = Call::None;
-      return;
-    }
+    // Which macro, if any, is looked up once a `!` follows: most identifiers are no call.
     call_ = Call::Name;
-    pending_ = {macro, chain_begin_, begin, 0};
+    pending_ = {nullptr, chain_begin_, begin, 0};
+  }
+
+  // Whether the identifier before a `!` names one of the library's macros, which the pending
+  // invocation then calls, or `stringify`, whose arguments are text: an invocation among
+  // them is not expanded.
+  bool names_macro() {
+    pending_.macro = macro_named(last_ident_);
+    return pending_.macro != nullptr || is_stringify(last_ident_);
   }
 
   bool open(char closing) {
