@@ -35,6 +35,12 @@ have x86_64-w64-mingw32-g++-posix || needed+=(g++-mingw-w64-x86-64-posix)
 # The Unicode Character Database, which the identifier tables are generated from and tested
 # against.
 have_package unicode-data || needed+=(unicode-data)
+# Debian's packaged crate sources, the real-code corpus that tests/tool/corpus.sh checks the
+# tool on (with what they pull in).
+while read -r package; do
+  [[ -z $package || $package == '#'* ]] && continue
+  have_package "$package" || needed+=("$package")
+done <"$(dirname "$0")/../tests/corpus/packages.txt"
 
 if ((${#needed[@]})); then
   echo "installing: ${needed[*]}"
