@@ -35,6 +35,8 @@ have x86_64-w64-mingw32-g++-posix || needed+=(g++-mingw-w64-x86-64-posix)
 # The Unicode Character Database, which the identifier tables are generated from and tested
 # against.
 have_package unicode-data || needed+=(unicode-data)
+# Python 3 writes some of the tools' test inputs and compares the corpus verdicts.
+have python3 || needed+=(python3)
 # Debian's packaged crate sources, the real-code corpus that tests/tool/corpus.sh checks the
 # tool on (with what they pull in).
 while read -r package; do
