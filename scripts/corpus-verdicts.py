@@ -28,6 +28,7 @@ import argparse
 import concurrent.futures
 import json
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -52,6 +53,18 @@ WRAPPER_LINES = 2
 
 BOM = b"\xef\xbb\xbf"
 FILES_PER_CRATE = 60
+
+# Real files rarely fail to lex, so a sample of them gets one of these texts inserted at a
+# character boundary chosen at random: each is wrong in some places and right in others (in
+# a string, a comment, after an identifier, at some editions), and rustc's verdict on the
+# result is stored with the others. Each is lexer-level, free of tabs and line breaks, and
+# leaves the delimiters balanced.
+INSERTIONS = [
+    '"\\q"', "'\\u{110000}'", '"Foo"_', 'z"hey"', "b'\u00e9'", "1e+", "/*", "\u20ac",
+    'r#"x"', "'1a", 'c"x"', "'r#a", '#"x"#', '"\\x80"', 'b"\\u{41}"', "0x", "'ab'", "\\",
+    "'\\f'", "a\U0001f469",
+]
+MUTANTS = 500
 
 
 def corpus_crates():
@@ -212,7 +225,22 @@ def compile_alone(module, edition):
     if module not in errors:
         raise SystemExit(f"error: {module} failed among others and passes alone: {errors}")
     line, column, message = errors[module]
+    # The file's lines are the wrapper's but its two first and two last ("" and "}").
+    file_lines = (WORK / module).read_bytes().count(b"\n") - 3
+    if not 1 <= line - WRAPPER_LINES <= file_lines:
+        raise SystemExit(f"error: rustc's first error on {module} is outside the file: {message}")
     return line - WRAPPER_LINES, column, message
+
+
+def verdict(verdicts, module):
+    """The stored form of rustc's verdict on a module: `accept`, or `reject`, where, and the
+    message."""
+    if module not in verdicts:
+        return "accept"
+    line, column, message = verdicts[module]
+    if "\t" in message or "\n" in message:
+        raise SystemExit(f"error: a message of rustc on {module} spans lines or holds a tab")
+    return f"reject\t{line}:{column}\t{message}"
 
 
 def main():
@@ -232,12 +260,23 @@ def main():
             (WORK / module).write_bytes(wrapped(path.read_bytes()))
             files.append((str(path.relative_to(REGISTRY)), editions.of(path, REGISTRY / crate), module))
 
+    mutants = []  # (path of the original, edition, byte offset, inserted text, module)
+    chance = random.Random(2027)
+    for index, (path, edition, _) in enumerate(sorted(chance.sample(files, MUTANTS))):
+        text = (REGISTRY / path).read_bytes()
+        boundaries = [i for i in range(len(text) + 1) if i == len(text) or text[i] & 0xC0 != 0x80]
+        offset = chance.choice(boundaries)
+        insertion = INSERTIONS[index % len(INSERTIONS)]
+        module = f"m{index:05}.rs"
+        (WORK / module).write_bytes(wrapped(text[:offset] + insertion.encode() + text[offset:]))
+        mutants.append((path, edition, offset, insertion, module))
+
     batches = []
     for edition in sorted({e for _, e, _ in files}):
-        modules = [m for _, e, m in files if e == edition]
+        modules = [m for _, e, m in files + [(p, e, m) for p, e, _, _, m in mutants] if e == edition]
         for start in range(0, len(modules), FILES_PER_CRATE):
             batches.append((edition, modules[start:start + FILES_PER_CRATE]))
-    edition_of = {m: e for _, e, m in files}
+    edition_of = {m: e for _, e, m in files} | {m: e for _, e, _, _, m in mutants}
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         rejected = set().union(*pool.map(lambda b: compile_batch(b[0], *b[1]), enumerate(batches)))
         verdicts = dict(zip(sorted(rejected), pool.map(
@@ -249,16 +288,13 @@ def main():
         "# scripts/corpus-verdicts.py writes this list.\n" + "".join(c + "\n" for c in crates))
     with open(CORPUS / "verdicts.txt", "w") as out:
         for path, edition, module in sorted(files):
-            if module in verdicts:
-                line, column, message = verdicts[module]
-                if "\t" in message or "\n" in message:
-                    raise SystemExit(f"error: a message of rustc on {path} spans lines or tabs")
-                out.write(f"{path}\t{edition}\treject\t{line}:{column}\t{message}\n")
-            else:
-                out.write(f"{path}\t{edition}\taccept\n")
+            out.write(f"{path}\t{edition}\t{verdict(verdicts, module)}\n")
+    with open(CORPUS / "mutants.txt", "w") as out:
+        for path, edition, offset, insertion, module in mutants:
+            out.write(f"{path}\t{edition}\t{offset}\t{insertion}\t{verdict(verdicts, module)}\n")
     shutil.rmtree(WORK)
-    print(f"{len(files)} files of {len(crates)} crates, {len(verdicts)} rejected by rustc, "
-          f"in {time.monotonic() - started:.1f} s", file=sys.stderr)
+    print(f"{len(files)} files of {len(crates)} crates, {len(mutants)} with an insertion; "
+          f"{len(verdicts)} rejected by rustc, in {time.monotonic() - started:.1f} s", file=sys.stderr)
 
 
 if __name__ == "__main__":
