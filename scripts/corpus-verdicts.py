@@ -12,7 +12,9 @@ tests/corpus/crates.txt, the verdicts to tests/corpus/verdicts.txt, one line a f
 PATH is relative to the registry; EDITION is the one of the package that owns the file (the
 nearest Cargo.toml upwards with a [package] table, 2015 when it names none, as cargo has it);
 a rejection gives rustc's first error and where it starts in the file (1-based, columns in
-characters).
+characters). tests/corpus/mutants.txt holds the same for a sample of the files with a short
+text inserted (see INSERTIONS), after the original's path, edition, the byte offset and the
+text.
 
 rustc is asked only whether a file lexes into token trees, which is what a checker of macro
 invocations must agree on: each file is wrapped in an invocation of a macro that discards
@@ -57,8 +59,8 @@ FILES_PER_CRATE = 60
 # Real files rarely fail to lex, so a sample of them gets one of these texts inserted at a
 # character boundary chosen at random: each is wrong in some places and right in others (in
 # a string, a comment, after an identifier, at some editions), and rustc's verdict on the
-# result is stored with the others. Each is lexer-level, free of tabs and line breaks, and
-# leaves the delimiters balanced.
+# result is stored with the others. Each is lexer-level and free of tabs and line breaks, and
+# none is a delimiter: rustc would place an unmatched one's error in the wrapper's lines.
 INSERTIONS = [
     '"\\q"', "'\\u{110000}'", '"Foo"_', 'z"hey"', "b'\u00e9'", "1e+", "/*", "\u20ac",
     'r#"x"', "'1a", 'c"x"', "'r#a", '#"x"#', '"\\x80"', 'b"\\u{41}"', "0x", "'ab'", "\\",
@@ -67,12 +69,50 @@ INSERTIONS = [
 MUTANTS = 500
 
 
+def package_names(field):
+    """The package names of a Provides or Depends field, each alternative of its own."""
+    return [re.sub(r"[ (:].*", "", n.strip()) for n in re.split(r"[,|]", field) if n.strip()]
+
+
+def installed_closure(packages):
+    """The installed packages that the given ones are, depend on or recommend (apt installs
+    both), directly or not; a virtual package or an alternative stands for each installed
+    package that is or provides it."""
+    listing = subprocess.run(
+        ["dpkg-query", "-W", "-f",
+         "${db:Status-Abbrev}\t${Package}\t${Provides}\t${Depends}, ${Recommends}\n"],
+        capture_output=True, text=True, check=True).stdout
+    satisfying, depends = {}, {}
+    for line in listing.splitlines():
+        status, package, provides, needs = line.split("\t")
+        if status.startswith("ii"):
+            depends[package] = package_names(needs)
+            for name in [package] + package_names(provides):
+                satisfying.setdefault(name, []).append(package)
+    closure, pending = set(), list(packages)
+    while pending:
+        for package in satisfying.get(pending.pop(), []):
+            if package not in closure:
+                closure.add(package)
+                pending += depends[package]
+    return closure
+
+
 def corpus_crates():
-    """Every crate folder of the registry but the excluded ones, sorted."""
+    """The crate folders that the packages of packages.txt and what they depend on install,
+    but the excluded ones, sorted: what else the registry holds on this machine stays out."""
+    lines = (CORPUS / "packages.txt").read_text().splitlines()
+    listed = [line for line in lines if line and not line.startswith("#")]
+    missing = [p for p in listed if p not in installed_closure([p])]
+    if missing:
+        raise SystemExit(f"error: not installed (run scripts/install-deps.sh): {' '.join(missing)}")
+    files = subprocess.run(["dpkg-query", "-L", *sorted(installed_closure(listed))],
+                           capture_output=True, text=True, check=True).stdout.splitlines()
     crates = []
-    for folder in sorted(REGISTRY.iterdir()):
+    for file in sorted(set(files)):
+        folder = Path(file)
         name = re.sub(r"-[0-9][^-]*(-[^-]*)?$", "", folder.name)
-        if folder.is_dir() and name not in EXCLUDED_CRATES:
+        if folder.parent == REGISTRY and folder.is_dir() and name not in EXCLUDED_CRATES:
             crates.append(folder.name)
     return crates
 
@@ -104,32 +144,24 @@ class Editions:
         while True:
             manifest = self.manifest(folder)
             if manifest is not None and "package" in manifest:
-                return self.package_edition(manifest, folder, crate_root)
+                return self.package_edition(manifest, folder)
             if folder == crate_root:
                 raise SystemExit(f"error: no package manifest above {file}")
             folder = folder.parent
 
-    def package_edition(self, manifest, folder, crate_root):
+    @staticmethod
+    def package_edition(manifest, folder):
+        # An edition inherited from a workspace, or a target of its own edition, would need
+        # more reading; the packaged manifests have neither, and this says so should one come.
         edition = manifest["package"].get("edition", "2015")
-        if isinstance(edition, dict) and edition.get("workspace"):
-            edition = self.workspace_edition(folder, crate_root)
-        # A target of its own edition would need a file-by-file answer; the corpus has none
-        # that differs from its package, and this says so should one come.
+        if not isinstance(edition, str):
+            raise SystemExit(f"error: {folder}/Cargo.toml inherits its edition")
         for kind in ("lib", "bin", "test", "bench", "example"):
             targets = manifest.get(kind, [])
             for target in targets if isinstance(targets, list) else [targets]:
                 if target.get("edition", edition) != edition:
                     raise SystemExit(f"error: a target of {folder}/Cargo.toml has its own edition")
         return edition
-
-    def workspace_edition(self, folder, crate_root):
-        while True:
-            manifest = self.manifest(folder)
-            if manifest is not None and "workspace" in manifest:
-                return manifest["workspace"].get("package", {})["edition"]
-            if folder == crate_root:
-                raise SystemExit(f"error: no workspace manifest above {folder}")
-            folder = folder.parent
 
 
 def shebang_length(text):
@@ -258,7 +290,8 @@ def main():
         for path in rust_files(crate):
             module = f"f{len(files):05}.rs"
             (WORK / module).write_bytes(wrapped(path.read_bytes()))
-            files.append((str(path.relative_to(REGISTRY)), editions.of(path, REGISTRY / crate), module))
+            edition = editions.of(path, REGISTRY / crate)
+            files.append((str(path.relative_to(REGISTRY)), edition, module))
 
     mutants = []  # (path of the original, edition, byte offset, inserted text, module)
     chance = random.Random(2027)
@@ -271,12 +304,12 @@ def main():
         (WORK / module).write_bytes(wrapped(text[:offset] + insertion.encode() + text[offset:]))
         mutants.append((path, edition, offset, insertion, module))
 
+    edition_of = {m: e for _, e, m in files} | {m: e for _, e, _, _, m in mutants}
     batches = []
-    for edition in sorted({e for _, e, _ in files}):
-        modules = [m for _, e, m in files + [(p, e, m) for p, e, _, _, m in mutants] if e == edition]
+    for edition in sorted(set(edition_of.values())):
+        modules = [m for m, e in edition_of.items() if e == edition]
         for start in range(0, len(modules), FILES_PER_CRATE):
             batches.append((edition, modules[start:start + FILES_PER_CRATE]))
-    edition_of = {m: e for _, e, m in files} | {m: e for _, e, _, _, m in mutants}
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         rejected = set().union(*pool.map(lambda b: compile_batch(b[0], *b[1]), enumerate(batches)))
         verdicts = dict(zip(sorted(rejected), pool.map(
@@ -294,7 +327,8 @@ def main():
             out.write(f"{path}\t{edition}\t{offset}\t{insertion}\t{verdict(verdicts, module)}\n")
     shutil.rmtree(WORK)
     print(f"{len(files)} files of {len(crates)} crates, {len(mutants)} with an insertion; "
-          f"{len(verdicts)} rejected by rustc, in {time.monotonic() - started:.1f} s", file=sys.stderr)
+          f"{len(verdicts)} rejected by rustc, in {time.monotonic() - started:.1f} s",
+          file=sys.stderr)
 
 
 if __name__ == "__main__":

@@ -34,7 +34,8 @@ def corpus_files(registry, crate_folders):
     for folder in crate_folders:
         for root, dirs, files in os.walk(folder):
             dirs[:] = [d for d in dirs if d != "target" and not d.startswith(".")]
-            found |= {str((Path(root) / f).relative_to(registry)) for f in files if f.endswith(".rs")}
+            rust = [Path(root) / f for f in files if f.endswith(".rs")]
+            found |= {str(path.relative_to(registry)) for path in rust}
     return found
 
 
@@ -52,7 +53,8 @@ def first_diagnostics(path, registry):
             continue
         span = primary[0]
         file = os.path.relpath(span["file_name"], registry)
-        first.setdefault(file, (f"{span['line_start']}:{span['column_start']}", diagnostic["message"]))
+        where = f"{span['line_start']}:{span['column_start']}"
+        first.setdefault(file, (where, diagnostic["message"]))
     return first
 
 
