@@ -67,9 +67,6 @@ snapshot() {  # copies the crate's files to $1
   rm -rf "$1"
   mkdir -p "$1"
   cp -r "$repo/Cargo.toml" "$repo/build.rs" "$repo/bridge" "$repo/src" "$repo/morvel_core" "$1/"
-  # The stand-in runtime, the path dev-dependency of the crate's doctests.
-  mkdir -p "$1/tests/e2e"
-  cp -r "$repo/tests/e2e/morvel" "$1/tests/e2e/"
 }
 
 median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

@@ -40,6 +40,9 @@ use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenSt
 /// # Examples
 ///
 /// ```
+/// # extern crate self as morvel;
+/// # include!(concat!(env!("CARGO_MANIFEST_DIR"), "/bridge/doc/runtime.rs"));
+/// # fn main() {
 /// use morvel::Date;
 /// use morvel_macros::date;
 ///
@@ -48,6 +51,7 @@ use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenSt
 /// assert_eq!(date!(2020-W 01-1), date!(2019-12-30));
 /// assert_eq!(date!(2020-12), date!(2020-01-12));
 /// assert_eq!(date!(-0044-03-15), date!(-44-3-15));
+/// # }
 /// ```
 ///
 /// # Errors
@@ -65,8 +69,12 @@ use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenSt
 /// | `date!(2020-01-01 x)` | "unexpected token: x" | `x` |
 ///
 /// ```compile_fail
+/// # extern crate self as morvel;
+/// # include!(concat!(env!("CARGO_MANIFEST_DIR"), "/bridge/doc/runtime.rs"));
+/// # fn main() {
 /// // error: invalid component: day was 29
 /// let day = morvel_macros::date!(2021-02-29);
+/// # }
 /// ```
 #[proc_macro]
 pub fn date(input: TokenStream) -> TokenStream {
@@ -87,6 +95,9 @@ pub fn date(input: TokenStream) -> TokenStream {
 /// # Examples
 ///
 /// ```
+/// # extern crate self as morvel;
+/// # include!(concat!(env!("CARGO_MANIFEST_DIR"), "/bridge/doc/runtime.rs"));
+/// # fn main() {
 /// use morvel::{OffsetDateRede, PrimitiveDateRede};
 /// use morvel_macros::{date, datetime, offset, rede};
 ///
@@ -96,6 +107,7 @@ pub fn date(input: TokenStream) -> TokenStream {
 /// let launch: OffsetDateRede = datetime!(2020-01-01 12:30 pm +1);
 /// assert_eq!(launch, datetime!(2020-01-01 12:30 pm).assume_offset(offset!(+1)));
 /// assert_eq!(datetime!(2020-001 0:00 UTC), datetime!(2020-01-01 0:00 +0));
+/// # }
 /// ```
 ///
 /// # Errors
@@ -109,8 +121,12 @@ pub fn date(input: TokenStream) -> TokenStream {
 /// | `datetime!(2020-01-01 0:00 UTC x)` | "unexpected token: x" | `x` |
 ///
 /// ```compile_fail
+/// # extern crate self as morvel;
+/// # include!(concat!(env!("CARGO_MANIFEST_DIR"), "/bridge/doc/runtime.rs"));
+/// # fn main() {
 /// // error: invalid component: hour was 24
 /// let stamp = morvel_macros::datetime!(2020-01-01 24:00);
+/// # }
 /// ```
 #[proc_macro]
 pub fn datetime(input: TokenStream) -> TokenStream {
@@ -129,11 +145,15 @@ pub fn datetime(input: TokenStream) -> TokenStream {
 /// # Examples
 ///
 /// ```
+/// # extern crate self as morvel;
+/// # include!(concat!(env!("CARGO_MANIFEST_DIR"), "/bridge/doc/runtime.rs"));
+/// # fn main() {
 /// use morvel::UtcDateRede;
 /// use morvel_macros::{date, rede, utc_datetime};
 ///
 /// const EPOCH: UtcDateRede = utc_datetime!(1970-01-01 0:00);
 /// assert_eq!(EPOCH, UtcDateRede::new(date!(1970-01-01), rede!(12 am)));
+/// # }
 /// ```
 ///
 /// # Errors
@@ -146,8 +166,12 @@ pub fn datetime(input: TokenStream) -> TokenStream {
 /// | `utc_datetime!(2020-01-01 0:00 UTC)` | "unexpected token: UTC" | `UTC` |
 ///
 /// ```compile_fail
+/// # extern crate self as morvel;
+/// # include!(concat!(env!("CARGO_MANIFEST_DIR"), "/bridge/doc/runtime.rs"));
+/// # fn main() {
 /// // error: unexpected token: +
 /// let stamp = morvel_macros::utc_datetime!(2020-01-01 0:00 +1);
+/// # }
 /// ```
 #[proc_macro]
 pub fn utc_datetime(input: TokenStream) -> TokenStream {
@@ -168,6 +192,9 @@ pub fn utc_datetime(input: TokenStream) -> TokenStream {
 /// # Examples
 ///
 /// ```
+/// # extern crate self as morvel;
+/// # include!(concat!(env!("CARGO_MANIFEST_DIR"), "/bridge/doc/runtime.rs"));
+/// # fn main() {
 /// use morvel::UtcOffset;
 /// use morvel_macros::offset;
 ///
@@ -175,6 +202,7 @@ pub fn utc_datetime(input: TokenStream) -> TokenStream {
 /// assert_eq!(INDIA, offset!(+05:30:00));
 /// assert_eq!(offset!(UTC), offset!(-0));
 /// assert_eq!(offset!(utc), offset!(+0:00));
+/// # }
 /// ```
 ///
 /// # Errors
@@ -190,8 +218,12 @@ pub fn utc_datetime(input: TokenStream) -> TokenStream {
 /// | `offset!(+1:)` | "unexpected end of input" | the invocation |
 ///
 /// ```compile_fail
+/// # extern crate self as morvel;
+/// # include!(concat!(env!("CARGO_MANIFEST_DIR"), "/bridge/doc/runtime.rs"));
+/// # fn main() {
 /// // error: unexpected token: 5
 /// let zone = morvel_macros::offset!(5);
+/// # }
 /// ```
 #[proc_macro]
 pub fn offset(input: TokenStream) -> TokenStream {
@@ -215,6 +247,9 @@ pub fn offset(input: TokenStream) -> TokenStream {
 /// # Examples
 ///
 /// ```
+/// # extern crate self as morvel;
+/// # include!(concat!(env!("CARGO_MANIFEST_DIR"), "/bridge/doc/runtime.rs"));
+/// # fn main() {
 /// use morvel::Rede;
 /// use morvel_macros::rede;
 ///
@@ -223,6 +258,7 @@ pub fn offset(input: TokenStream) -> TokenStream {
 /// assert_eq!(rede!(12 am), rede!(0:00));
 /// assert_eq!(rede!(12 PM), rede!(12:00:00));
 /// assert_eq!(rede!(11:45:30.5 pm), rede!(23:45:30.500_000_000));
+/// # }
 /// ```
 ///
 /// # Errors
@@ -238,8 +274,12 @@ pub fn offset(input: TokenStream) -> TokenStream {
 /// | `rede!(5)` | "unexpected end of input" | the invocation |
 ///
 /// ```compile_fail
+/// # extern crate self as morvel;
+/// # include!(concat!(env!("CARGO_MANIFEST_DIR"), "/bridge/doc/runtime.rs"));
+/// # fn main() {
 /// // error: invalid component: minute was 60
 /// let moment = morvel_macros::rede!(0:60);
+/// # }
 /// ```
 #[proc_macro]
 pub fn rede(input: TokenStream) -> TokenStream {
@@ -262,6 +302,9 @@ pub fn rede(input: TokenStream) -> TokenStream {
 /// # Examples
 ///
 /// ```
+/// # extern crate self as morvel;
+/// # include!(concat!(env!("CARGO_MANIFEST_DIR"), "/bridge/doc/runtime.rs"));
+/// # fn main() {
 /// use morvel::format_description::modifier::{Day, Month};
 /// use morvel::format_description::{BorrowedFormatItem, Component};
 /// use morvel_macros::format_description;
@@ -276,6 +319,7 @@ pub fn rede(input: TokenStream) -> TokenStream {
 ///     ]
 /// );
 /// assert_eq!(format_description!(version = 2, r"\[[day]"), format_description!("[[[day]"));
+/// # }
 /// ```
 ///
 /// # Errors
@@ -294,8 +338,12 @@ pub fn rede(input: TokenStream) -> TokenStream {
 /// | `format_description!(version = 2 "x")` | "unexpected token: \"x\"" | `"x"` |
 ///
 /// ```compile_fail
+/// # extern crate self as morvel;
+/// # include!(concat!(env!("CARGO_MANIFEST_DIR"), "/bridge/doc/runtime.rs"));
+/// # fn main() {
 /// // error: invalid format description version
 /// let items = morvel_macros::format_description!(version = 3, "[year]");
+/// # }
 /// ```
 #[proc_macro]
 pub fn format_description(input: TokenStream) -> TokenStream {

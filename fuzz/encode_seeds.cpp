@@ -16,6 +16,7 @@
 #include "src/proc_macro/source_lexer.hpp"
 #include "src/proc_macro/token_encoding.hpp"
 #include "tools/morvel-expand/scan/invocations.hpp"
+#include "tools/morvel-expand/scan/macro_names.hpp"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     const auto trees = morvel_macros::proc_macro::lex(source, spans);
     if (!trees) continue;
     std::size_t n = 0;
-    for (const auto& invocation : morvel_expand::find_invocations(*trees, spans)) {
+    for (const auto& invocation : morvel_expand::find_invocations(*trees, spans, morvel_expand::MacroNames())) {
       std::vector<std::uint8_t> seed{static_cast<std::uint8_t>(invocation.macro - table.data())};
       const auto encoded = morvel_macros::proc_macro::encode(invocation.arguments->stream());
       seed.insert(seed.end(), encoded.begin(), encoded.end());

@@ -11,6 +11,7 @@
 #include "fuzz/output_invariants.hpp"
 #include "src/proc_macro/source_lexer.hpp"
 #include "tools/morvel-expand/scan/invocations.hpp"
+#include "tools/morvel-expand/scan/macro_names.hpp"
 
 namespace pm = morvel_macros::proc_macro;
 
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   for (const morvel_expand::Invocation& invocation :
-       morvel_expand::find_invocations(*trees, spans)) {
+       morvel_expand::find_invocations(*trees, spans, morvel_expand::MacroNames())) {
     const std::string context(
         source.substr(invocation.range.begin, invocation.range.end - invocation.range.begin));
     const pm::TokenStream output =

@@ -27,8 +27,7 @@ class Unexpected {
 /// have.
 template <typename T, typename E>
 class Expected {
-  // Assignment between the two states destroys one side and moves in the other: with moves
-  // that cannot throw, no state is left half-made.
+  // The move constructor is noexcept, which holds only while moving either side cannot throw.
   static_assert(std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_constructible_v<E>);
 
   template <typename U>
@@ -62,18 +61,9 @@ class Expected {
     }
   }
 
-  // By value: copy and move assignment both, the copy made before this one is touched.
-  Expected& operator=(Expected other) noexcept {
-    if (has_value_ && other.has_value_) {
-      value_ = std::move(other.value_);
-    } else if (!has_value_ && !other.has_value_) {
-      error_ = std::move(other.error_);
-    } else {
-      destroy();
-      new (this) Expected(std::move(other));
-    }
-    return *this;
-  }
+  // A result is made once and read; nothing assigns one, so nothing needs the care that
+  // assignment between the two states would.
+  Expected& operator=(const Expected&) = delete;
 
   ~Expected() { destroy(); }
 

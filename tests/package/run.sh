@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The crate as cargo packages it: the file list holds nothing a build does not need, cargo
-# packages it without a warning, and a program outside the repository builds against the
-# unpacked package (with the stand-in runtime of tests/e2e) and checks the values the macros
-# built. Offline, with Debian's directory registry for the build-dependencies.
+# packages it without a warning, a program outside the repository builds against the unpacked
+# package (with the stand-in runtime of tests/e2e) and checks the values the macros built, and
+# `cargo test` in the unpacked package compiles and runs every example of the docs (see
+# doctests.py). Offline, with Debian's directory registry for the build-dependencies.
 # Usage: run.sh [cargo-target-dir]
 set -euo pipefail
 
@@ -25,12 +26,13 @@ fail() {
 
 echo "== package contents"
 "${cargo[@]}" package --manifest-path "$repo/Cargo.toml" --list --allow-dirty >"$work/list"
-# Fuzz inputs, tests, benchmarks and the CMake build serve the repository, not a build of the
-# crate.
-if grep -E '^(fuzz|tests|bench)/|(^|/)CMake[^/]*$|\.cmake$' "$work/list"; then
+# Fuzz inputs, tests, benchmarks, the CMake build and the repository's README (the tool and
+# the development commands) serve the repository, not a build of the crate.
+if grep -E '^(fuzz|tests|bench)/|(^|/)CMake[^/]*$|\.cmake$|^README\.md$' "$work/list"; then
   fail "the package holds the files above, which no build of the crate needs"
 fi
-for file in Cargo.toml LICENSE-APACHE LICENSE-MIT README.md build.rs bridge/lib.rs; do
+for file in Cargo.toml LICENSE-APACHE LICENSE-MIT bridge/README.md build.rs bridge/lib.rs \
+  bridge/doc/runtime.rs; do
   grep -qx "$file" "$work/list" || fail "the package lacks $file"
 done
 
@@ -58,3 +60,14 @@ before=$(sums)
 (cd "$work/program" && CARGO_TARGET_DIR="$work/target" "${cargo[@]}" run --quiet)
 # A build writes to its own target directory only, never into the package.
 [ "$(sums)" = "$before" ] || fail "building the package changed its files"
+
+echo "== cargo test in the unpacked package"
+# The doctests, with the stand-in runtime the package ships. One thread, and the compiler's
+# output shown, so that each compile_fail example's error can be checked against its docs.
+if ! (cd "$unpacked" && CARGO_TARGET_DIR="$work/target" \
+  "${cargo[@]}" test -- --nocapture --test-threads=1) >"$work/test.log" 2>&1; then
+  cat "$work/test.log" >&2
+  fail "cargo test failed in the unpacked package"
+fi
+python3 "$here/doctests.py" "$work/test.log" "$unpacked" ||
+  fail "the doctests did not run as the docs have them"

@@ -20,7 +20,8 @@ let j = format_description!("[year]\
 let k = format_description!("[unix_time]");
 RS
 )
-crlf=$(printf 'let t = format_description!(\r\n"[hour]\r\n[yeer]");\r\n' | source_file crlf.rs)
+crlf=$(printf 'let t = format_description!(\r\n"[hour]\r\n[yeer]");\r\nlet u = format_description!("[hour]\\\r\n\r\n    [yeer]");\r\n' |
+  source_file crlf.rs)
 
 run "descriptions" --check "$descriptions" "$crlf"
 expect_status 1
@@ -147,7 +148,20 @@ error: invalid component
   |
   = help: did you mean `year`?
 
-error: aborting due to 12 previous errors
+error: invalid component
+ --> @crlf@:4:29
+  |
+4 |   let u = format_description!("[hour]\
+  |  _____________________________^
+5 | |
+6 | |     [yeer]");
+  | |______----_^
+  |        |
+  |        invalid component
+  |
+  = help: did you mean `year`?
+
+error: aborting due to 13 previous errors
 
 ERR
 

@@ -34,6 +34,31 @@ expect_status 0
 expect_no_stderr
 expect_stdout <"$transcribers"
 
+# Outside any macro definition or other macro's input, `$` is a token of the input, which
+# rustc hands to the macro as it is.
+dollar=$(source_file dollar.rs <<'RS'
+use morvel::Date;
+use morvel_macros::date;
+
+pub fn f() -> Date {
+    date!($(2021-02-29))
+}
+RS
+)
+run "a \$ outside any macro definition" --check "$dollar"
+expect_status 1
+expect_no_stdout
+expect_stderr <<ERR
+error: unexpected token: \$
+ --> $dollar:5:11
+  |
+5 |     date!(\$(2021-02-29))
+  |           ^
+
+error: aborting due to 1 previous error
+
+ERR
+
 run "the project's own run-pass crate" --check "$(dirname "$0")/../e2e/run_pass"
 expect_status 0
 expect_no_stdout

@@ -378,10 +378,10 @@ TEST(TokenEncoding, RejectsEveryTruncatedBuffer) {
   }
 }
 
-// `depth` groups nested in one another.
-Bytes nested_groups(unsigned depth) {
+// `depth` groups of the delimiter whose tag is `tag`, each the one tree of the one outside it.
+Bytes nested_groups(unsigned depth, std::uint8_t tag = 0) {
   Bytes bytes;
-  for (unsigned i = 0; i < depth; ++i) bytes = cat({bytes, n(1), {0}});
+  for (unsigned i = 0; i < depth; ++i) bytes = cat({bytes, n(1), {tag}});
   return cat({bytes, n(0)});
 }
 
@@ -410,8 +410,15 @@ TEST(TokenEncoding, RejectsMalformedBuffers) {
   // Counts and lengths far beyond the buffer are caught before anything is allocated for them.
   fail(cat({n(0xFFFFFFFF), {6, '+'}}), "malformed token buffer: it ends early");
   fail(cat({n(1), {4}, n(0xFFFFFFFF), {'a'}}), "malformed token buffer: it ends early");
-  fail(nested_groups(kMaxNesting + 1), "malformed token buffer: groups nested too deeply");
-  EXPECT_TRUE(decode(nested_groups(kMaxNesting)));
+  // Every delimiter counts toward the bound, invisible ones too, which a cursor unwraps in
+  // place: uncounted, a deep enough buffer of them would exhaust the stack.
+  using proc_macro::Delimiter;
+  for (std::uint8_t tag = 0; tag <= static_cast<std::uint8_t>(Delimiter::None); ++tag) {
+    fail(nested_groups(kMaxNesting + 1, tag), "malformed token buffer: groups nested too deeply");
+    EXPECT_TRUE(decode(nested_groups(kMaxNesting, tag)));
+    TokenCursor cursor;
+    EXPECT_EQ(decode(nested_groups(kMaxNesting, tag), cursor), std::nullopt);
+  }
 }
 
 // The output of one call, released when the test is done with it.

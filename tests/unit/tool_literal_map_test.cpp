@@ -38,6 +38,7 @@ TEST(ToolLiteralMap, MapsEachDenotedByteToTheTextThatWritesIt) {
             "b\"",
             "a|\xC2\xA0|\xC2\xA0|b>8"},   // and keeps white space beyond ASCII's
            {"\"a\r\nb\"", "a|\r\n|b>5"},  // CRLF is one line feed
+           {"\"a\\\r\n\r\n  b\"", "a|b>10"},  // a continuation skips CRLF blank lines too
            {R"(b"\xFF[")", R"(\xFF|[>7)"},
            {R"(r"[\n]")", R"([|\|n|]>6)"},  // raw: no escapes
            {"r\"a\r\nb\"", "a|\r\n|b>6"},   // but CRLF is one line feed

@@ -98,6 +98,15 @@ TEST(ToolMacroInput, GroupTextIsRustcs) {
                "jjjjjj kkkkkk llllll })",
                "(if x { aaaaaa bbbbbb cccccc dddddd eeeeee ffffff } else\n"
                "{ gggggg hhhhhh iiiiii jjjjjj kkkkkk llllll })"},
+           // Indented past 18 columns, a line still has 60 columns of room, reaching past 78.
+           Row{"{ a { b { c { d { e { aaaaaa bbbbbb cccccc dddddd eeeeee ffffff gggggg hhhhhh "
+               "iiiiii jjjjjj kkkkkk llllll mmmmmm nnnnnn oooooo pppppp } } } } } }",
+               "{\n    a\n    {\n        b\n        {\n            c\n            {\n"
+               "                d\n                {\n                    e\n"
+               "                    {\n"
+               "                        aaaaaa bbbbbb cccccc dddddd eeeeee ffffff gggggg hhhhhh\n"
+               "                        iiiiii jjjjjj kkkkkk llllll mmmmmm nnnnnn oooooo pppppp\n"
+               "                    }\n                }\n            }\n        }\n    }\n}"},
        }) {
     SCOPED_TRACE(row.source);
     EXPECT_EQ(text_of(row.source), row.text);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/morvel-expand/scan/invocations.hpp"
+#include "tools/morvel-expand/scan/macro_names.hpp"
 #include "tools/morvel-expand/scan/prescan.hpp"
 
 namespace morvel_expand {
@@ -23,7 +24,7 @@ Found by_trees(std::string_view source) {
   EXPECT_TRUE(trees.has_value()) << source;
   Found out;
   if (!trees) return out;
-  for (const Invocation& invocation : find_invocations(*trees, spans)) {
+  for (const Invocation& invocation : find_invocations(*trees, spans, MacroNames())) {
     out.push_back(std::string(invocation.macro->name) + "|" +
                   text(source, invocation.range.begin, invocation.range.end));
   }
@@ -34,7 +35,7 @@ std::optional<Found> by_scan(std::string_view source) {
   auto candidates = prescan(source);
   if (!candidates) return std::nullopt;
   Found out;
-  for (const CandidateInvocation& c : *candidates) {
+  for (const CandidateInvocation& c : candidates->invocations) {
     // The name begins where the scan says, raw or not.
     const std::string name = text(source, c.name_begin, c.end);
     const bool at_name = name.starts_with(c.macro->name) || name.starts_with("r#");
@@ -91,9 +92,9 @@ TEST(ToolPrescan, FindsWhatTheTokenTreesGive) {
   same("#![a(date!(x))]", {"date|date!(x)"});
 }
 
-// What rustc does not expand where it stands: the arguments of `stringify!`, and an input
-// with a metavariable or a repetition of a `macro_rules!` transcriber. A `$` before anything
-// else is a token of the input.
+// What rustc does not expand where it stands: the arguments of `stringify!`, and, inside
+// another macro's input or a definition's body, an input with a metavariable or a repetition
+// of a transcriber. A `$` before anything else, or outside them, is a token of the input.
 TEST(ToolPrescan, SkipsTextAndTranscribers) {
   same("stringify!(date!(x)) std::stringify![rede!(y)] r#stringify!{offset!(z)} date!(w)",
        {"date|date!(w)"});
@@ -104,6 +105,24 @@ TEST(ToolPrescan, SkipsTextAndTranscribers) {
       {});
   same("date!($) date!(1 $ 2) date!($ [x]) f($y, rede!(1:00))",
        {"date|date!($)", "date|date!(1 $ 2)", "date|date!($ [x])", "rede|rede!(1:00)"});
+  same("fn f() { date!($(2021-02-29)); let _ = [rede!($t)]; }",
+       {"date|date!($(2021-02-29))", "rede|rede!($t)"});
+  same("m!{ date!($x) } a::m![{ rede!($($t)*) }] $m!(offset!($x)) macro_rules! n ( [date!($y)] )",
+       {});
+  // Neither `::` nor a doc comment stands between a macro's name and its `!`.
+  same("a:: !(date!($x)) m /// d\n !(rede!($x))", {"date|date!($x)", "rede|rede!($x)"});
+}
+
+// The `use` items, at any depth, from `use` to their `;`; not those inside an invocation's
+// input, which is the macro's.
+TEST(ToolPrescan, FindsUseItems) {
+  const std::string_view source =
+      "use a::b; fn f() { pub(crate) use c::{d, e as f}; } date!(use x;) use g;";
+  const auto found = prescan(source);
+  ASSERT_TRUE(found);
+  std::vector<std::string> uses;
+  for (const auto& use : found->uses) uses.push_back(text(source, use.begin, use.end));
+  EXPECT_EQ(uses, (std::vector<std::string>{"use a::b;", "use c::{d, e as f};", "use g;"}));
 }
 
 // The scan keeps no trees, so nesting far deeper than the lexer takes (and than rustc takes)

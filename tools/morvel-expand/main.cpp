@@ -14,6 +14,7 @@
 #include "tools/morvel-expand/expand/expand_file.hpp"
 #include "tools/morvel-expand/input/cargo_subcommand.hpp"
 #include "tools/morvel-expand/input/command_line.hpp"
+#include "tools/morvel-expand/input/package_macros.hpp"
 #include "tools/morvel-expand/input/read_input.hpp"
 #include "tools/morvel-expand/input/source_tree.hpp"
 #include "tools/morvel-expand/output/expansion_writer.hpp"
@@ -119,8 +120,12 @@ int main(int argc, char** argv) {
   }
 
   morvel_expand::ExpansionWriter writer(std::cout, options->paths.size() > 1);
-  auto expand = [&](const SourceFile& file) {
-    auto expansion = morvel_expand::expand_file(file, !options->check);
+  morvel_expand::PackageMacros package_macros;
+  // `on_disk`: the file is read from its path, so that its package is the one around it.
+  auto expand = [&](const SourceFile& file, bool on_disk) {
+    morvel_expand::DefinedElsewhere defined_elsewhere;
+    if (on_disk) defined_elsewhere = [&] { return package_macros.defined_around(file.name()); };
+    auto expansion = morvel_expand::expand_file(file, !options->check, defined_elsewhere);
     for (const Diagnostic& diagnostic : expansion.diagnostics) {
       reporter.report(diagnostic, &file, kFailed);
     }
@@ -137,12 +142,12 @@ int main(int argc, char** argv) {
       reporter.report_bad_path("couldn't read `" + path + "`: " + text.error());
       return;
     }
-    expand(SourceFile(path, *std::move(text)));
+    expand(SourceFile(path, *std::move(text)), true);
   };
 
   std::vector<std::string> paths = options->paths;
   if (paths.empty() && !options->expression) paths.emplace_back("-");
-  if (options->expression) expand(SourceFile("<expr>", *options->expression));
+  if (options->expression) expand(SourceFile("<expr>", *options->expression), false);
   for (const std::string& path : paths) {
     std::error_code error;
     if (path == "-") {
@@ -151,7 +156,7 @@ int main(int argc, char** argv) {
         reporter.report_bad_path("couldn't read `<stdin>`: " + text.error());
         continue;
       }
-      expand(SourceFile("<stdin>", *std::move(text)));
+      expand(SourceFile("<stdin>", *std::move(text)), false);
     } else if (!std::filesystem::is_directory(path, error)) {
       expand_path(path);
     } else if (!options->check) {

@@ -11,6 +11,7 @@
 #include "tools/morvel-expand/expand/literal_words.hpp"
 #include "tools/morvel-expand/scan/invocations.hpp"
 #include "tools/morvel-expand/scan/macro_input.hpp"
+#include "tools/morvel-expand/scan/macro_names.hpp"
 #include "tools/morvel-expand/scan/prescan.hpp"
 
 namespace morvel_expand {
@@ -92,19 +93,48 @@ std::optional<std::vector<Invocation>> lex_candidates(const std::string& source,
   return out;
 }
 
+// Whether a `use` item may bear on the library's macros: it names one of them, or a crate
+// that may be one of the two.
+bool may_import_macros(std::string_view item) {
+  if (item.find("morvel") != item.npos) return true;
+  return std::ranges::any_of(morvel_macros::macro_table(), [&](const auto& entry) {
+    return item.find(entry.name) != item.npos;
+  });
+}
+
+// What the `use` items that `prescan` found import, each lexed on its own; false if one does
+// not lex, which leaves the decision to the lexer's run over the whole file.
+bool read_uses(std::string_view source, const std::vector<ByteRange>& uses, MacroNames& names) {
+  for (const ByteRange& use : uses) {
+    const std::string_view item = source.substr(use.begin, use.end - use.begin);
+    if (!may_import_macros(item)) continue;
+    SourceSpans spans;
+    const auto trees = morvel_macros::proc_macro::lex(item, spans);
+    if (!trees) return false;
+    names.add_uses(trees->trees());
+  }
+  return true;
+}
+
 }  // namespace
 
-FileExpansion expand_file(const SourceFile& file, bool with_text) {
+FileExpansion expand_file(const SourceFile& file, bool with_text,
+                          const DefinedElsewhere& defined_elsewhere) {
   const std::string& source = file.text();
   SourceSpans spans;
   std::deque<TokenStream> storage;
+  MacroNames names;
   std::optional<std::vector<Invocation>> invocations;
-  if (const auto found = prescan(source)) {
-    invocations = lex_candidates(source, *found, spans, storage);
+  // A name the file gives a macro is not among the names the scan looks for, so such a file
+  // is lexed whole.
+  if (const auto found = prescan(source);
+      found && read_uses(source, found->uses, names) && !names.has_aliases()) {
+    invocations = lex_candidates(source, found->invocations, spans, storage);
   }
   if (!invocations) {
     spans = SourceSpans();
     storage.clear();
+    names = MacroNames();
     auto trees = morvel_macros::proc_macro::lex(source, spans);
     if (!trees) {
       const auto& error = trees.error();
@@ -112,13 +142,22 @@ FileExpansion expand_file(const SourceFile& file, bool with_text) {
               {{error.message, {{error.range, true, {}}}, {}, Level::Error, {}, error.code}}};
     }
     storage.push_back(*std::move(trees));
-    invocations = find_invocations(storage.back(), spans);
+    names.add_uses(storage.back().trees());
+    invocations = find_invocations(storage.back(), spans, names);
+  }
+  if (!invocations->empty()) {
+    names.add_defined(defined_by_macro_rules(source), MacroNames::Where::ThisFile);
+    if (defined_elsewhere) names.add_defined(defined_elsewhere(), MacroNames::Where::Package);
   }
 
   FileExpansion expansion;
   if (with_text) expansion.text.emplace();
   std::size_t copied = 0;
-  for (const Invocation& invocation : *invocations) {
+  for (Invocation invocation : *invocations) {
+    invocation.macro = names.resolve(
+        std::string_view(source).substr(invocation.path.begin, invocation.path.end - invocation.path.begin));
+    // Another macro of the same name: the compiler expands it, not the library.
+    if (invocation.macro == nullptr) continue;
     const auto [begin, end] = invocation.range;
     if (with_text) expansion.text->append(source, copied, begin - copied);
     copied = end;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 #include "tools/morvel-expand/diagnostics/source_map.hpp"
 
 namespace morvel_expand {
+
+/// The macros' names that a file's package defines with `macro_rules!` elsewhere.
+using DefinedElsewhere = std::function<std::vector<std::string>()>;
 
 /// What expanding one source file gives.
 struct FileExpansion {
@@ -26,6 +30,11 @@ struct FileExpansion {
 /// as rustc would refuse it. Only the invocations are lexed into token trees when a quick
 /// scan of the file finds nothing unusual; otherwise the whole file is. `with_text` asks
 /// for the expanded text.
-FileExpansion expand_file(const SourceFile& file, bool with_text);
+///
+/// Which calls are the library's is `MacroNames`' to say; `defined_elsewhere` gives the
+/// macros' names that the file's package defines with `macro_rules!` in its other files, asked
+/// only of a file with calls to check.
+FileExpansion expand_file(const SourceFile& file, bool with_text,
+                          const DefinedElsewhere& defined_elsewhere = {});
 
 }  // namespace morvel_expand

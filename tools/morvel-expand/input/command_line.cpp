@@ -121,6 +121,14 @@ Options:
   -V, --version            Print the version.
                              morvel-expand --version
 
+Which calls are checked: `date!`, `rede!`, `offset!`, `datetime!`, `utc_datetime!` and
+`format_description!`, and a path through `morvel::` or `morvel_macros::` to them. Not a name
+that the package defines itself with `macro_rules!` (in any of its files), nor one that the
+file imports from another crate (`use time::macros::date;`), nor a path into another crate
+(`time::macros::date!`). A name the file gives one of them (`use morvel_macros::date as d;`)
+or the crate (`use morvel_macros as mm;`) is followed. Calls inside another macro's input or
+a `macro_rules!` body that use metavariables (`$x`) are left to where they are expanded.
+
 As a cargo subcommand (installed as `cargo-morvel-expand`), `cargo morvel-expand` with no
 path checks the package around the current directory, as --check does its directory: the
 nearest one upwards that holds a `Cargo.toml`.

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/morvel-expand/scan/macro_names.hpp"
+
 namespace morvel_expand {
 namespace {
 
@@ -22,16 +24,6 @@ constexpr std::array<std::string_view, 43> kKeywords = {
     "match",  "mod",   "move",  "mut",    "pub",      "ref",      "return", "static",   "struct",
     "trait",  "true",  "type",  "unsafe", "use",      "where",    "while",  "abstract", "become",
     "box",    "do",    "final", "macro",  "override", "priv",     "yield"};
-
-bool is_punct(const TokenTree& tree, char ch) {
-  const auto* punct = tree.punct();
-  return punct != nullptr && *punct == ch;
-}
-
-bool is_path_separator(std::span<const TokenTree> trees, std::size_t first) {
-  return is_punct(trees[first], ':') && trees[first].punct()->spacing() == Spacing::Joint &&
-         is_punct(trees[first + 1], ':');
-}
 
 bool is_path_segment(const TokenTree& tree) {
   const auto* ident = tree.ident();
@@ -72,15 +64,26 @@ bool holds_metavariable(const TokenStream& input) {
   return false;
 }
 
-// The trees of a stream still to be searched, from `next` on.
+// Whether the group at `i` is the input of a macro, `name!(...)`, or the body of a
+// `macro_rules! name {...}`: a group that rustc may hand on as tokens, unexpanded.
+bool is_macro_input(std::span<const TokenTree> trees, std::size_t i) {
+  if (i >= 2 && is_punct(trees[i - 1], '!') && trees[i - 2].ident() != nullptr) return true;
+  return i >= 3 && trees[i - 1].ident() != nullptr && is_punct(trees[i - 2], '!') &&
+         trees[i - 3].ident() != nullptr && trees[i - 3].ident()->text() == "macro_rules";
+}
+
+// The trees of a stream still to be searched, from `next` on, and whether they are inside
+// the input of a macro or the body of a macro definition.
 struct Pending {
   std::span<const TokenTree> trees;
   std::size_t next;
+  bool in_macro;
 };
 
-void find_in(const TokenStream& stream, const SourceSpans& spans, std::vector<Invocation>& out) {
+void find_in(const TokenStream& stream, const SourceSpans& spans, const MacroNames& names,
+             std::vector<Invocation>& out) {
   // Depth first with a stack of its own, so that deep nesting costs no call stack.
-  std::vector<Pending> pending = {{stream.trees(), 0}};
+  std::vector<Pending> pending = {{stream.trees(), 0, false}};
   while (!pending.empty()) {
     Pending& top = pending.back();
     if (top.next == top.trees.size()) {
@@ -89,18 +92,21 @@ void find_in(const TokenStream& stream, const SourceSpans& spans, std::vector<In
     }
     const auto trees = top.trees;
     const std::size_t i = top.next++;
+    const bool in_macro = top.in_macro;
     if (const auto* group = trees[i].group()) {
-      pending.push_back({group->stream().trees(), 0});
+      pending.push_back({group->stream().trees(), 0, in_macro || is_macro_input(trees, i)});
       continue;
     }
     const auto* ident = trees[i].ident();
     if (ident == nullptr || i + 2 >= trees.size() || !is_punct(trees[i + 1], '!')) continue;
     const auto* arguments = trees[i + 2].group();
     if (arguments == nullptr || arguments->delimiter() == Delimiter::None) continue;
-    const MacroEntry* macro = macro_named(ident->text());
+    const MacroEntry* macro = names.candidate(ident->text());
     if (macro == nullptr && !is_stringify(ident->text())) continue;
     top.next = i + 3;
-    if (macro == nullptr || holds_metavariable(arguments->stream())) continue;
+    // A metavariable may stand in a transcriber: such an input is known only where the
+    // transcriber is used. Outside any macro it is a `$` token like any other.
+    if (macro == nullptr || (in_macro && holds_metavariable(arguments->stream()))) continue;
     const std::size_t begin = spans.range(trees[path_start(trees, i)].span()).begin;
     out.push_back({macro,
                    arguments,
@@ -110,6 +116,16 @@ void find_in(const TokenStream& stream, const SourceSpans& spans, std::vector<In
 }
 
 }  // namespace
+
+bool is_punct(const TokenTree& tree, char ch) {
+  const auto* punct = tree.punct();
+  return punct != nullptr && *punct == ch;
+}
+
+bool is_path_separator(std::span<const TokenTree> trees, std::size_t first) {
+  return first + 1 < trees.size() && is_punct(trees[first], ':') &&
+         trees[first].punct()->spacing() == Spacing::Joint && is_punct(trees[first + 1], ':');
+}
 
 const MacroEntry* macro_named(std::string_view name) {
   // `r#date!` calls `date!`.
@@ -125,9 +141,10 @@ bool is_keyword(std::string_view name) {
   return std::ranges::find(kKeywords, name) != kKeywords.end();
 }
 
-std::vector<Invocation> find_invocations(const TokenStream& trees, const SourceSpans& spans) {
+std::vector<Invocation> find_invocations(const TokenStream& trees, const SourceSpans& spans,
+                                         const MacroNames& names) {
   std::vector<Invocation> out;
-  find_in(trees, spans, out);
+  find_in(trees, spans, names, out);
   return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,15 @@ struct Invocation {
   morvel_macros::proc_macro::ByteRange path;
 };
 
+class MacroNames;
+
+/// Whether `tree` is the punctuation character `ch`.
+bool is_punct(const morvel_macros::proc_macro::TokenTree& tree, char ch);
+
+/// Whether `trees[first]` and the tree after it are a path separator, `::`.
+bool is_path_separator(std::span<const morvel_macros::proc_macro::TokenTree> trees,
+                       std::size_t first);
+
 /// The library's macro registered as `name` (`r#name` names it too), or none.
 const morvel_macros::MacroEntry* macro_named(std::string_view name);
 
@@ -30,14 +40,17 @@ bool is_keyword(std::string_view name);
 /// Whether `name` names the `stringify!` macro, whose arguments are text, not code.
 bool is_stringify(std::string_view name);
 
-/// Every `name!(...)`, `name![...]` and `name!{...}` in `trees` whose name is in
-/// `morvel_macros::macro_table()`, bare or path-qualified (`morvel::date!`, `::m::rede!`),
+/// Every `name!(...)`, `name![...]` and `name!{...}` in `trees` whose name is a candidate of
+/// `names` (one of `morvel_macros::macro_table()`, or a name the file gives one), bare or
+/// path-qualified (`morvel::date!`, `::m::rede!`: which paths call the library's macros is
+/// for `MacroNames::resolve` to say),
 /// inside groups at any depth, in source order. The input of an invocation is not searched:
-/// it belongs to that macro; nor are the arguments of `stringify!`. An invocation whose input
-/// holds a `$` followed by an identifier or a `(` group (a metavariable or a repetition of a
-/// `macro_rules!` transcriber) is left out: its input is known only where the transcriber is
-/// used.
+/// it belongs to that macro; nor are the arguments of `stringify!`. An invocation inside the
+/// input of another macro or the body of a `macro_rules!`, whose input holds a `$` followed by
+/// an identifier or a `(` group (a metavariable or a repetition of a transcriber), is left
+/// out: its input is known only where the transcriber is used.
 std::vector<Invocation> find_invocations(const morvel_macros::proc_macro::TokenStream& trees,
-                                         const morvel_macros::proc_macro::SourceSpans& spans);
+                                         const morvel_macros::proc_macro::SourceSpans& spans,
+                                         const MacroNames& names);
 
 }  // namespace morvel_expand

@@ -64,7 +64,7 @@ class Scanner {
     }
   }
 
-  std::optional<std::vector<CandidateInvocation>> run() {
+  std::optional<Prescan> run() {
     if (has_non_ascii(s_) && morvel_macros::proc_macro::detail::find_invalid_utf8(s_)) {
       return std::nullopt;
     }
@@ -73,7 +73,7 @@ class Scanner {
       if (!token()) return std::nullopt;
     }
     if (!open_.empty()) return std::nullopt;
-    return std::move(found_);
+    return Prescan{std::move(found_), std::move(uses_)};
   }
 
  private:
@@ -83,6 +83,10 @@ class Scanner {
   enum class Last { Other, Ident, PathSeparator };
   // How far an invocation has been read: its name, then its `!`.
   enum class Call { None, Name, Bang };
+  // How far the last trees open some macro's input, `name!(...)`, or a definition's body,
+  // `macro_rules! name {...}`: an identifier (`macro_rules` itself apart), its `!`, and for a
+  // definition the defined name.
+  enum class Opener { None, Ident, Bang, Rules, RulesBang, RulesName };
 
   unsigned char byte(std::size_t at) const {
     return at < s_.size() ? static_cast<unsigned char>(s_[at]) : 0;
@@ -113,6 +117,9 @@ class Scanner {
         return colons();
       case '!':
         call_ = call_ == Call::Name ? Call::Bang : Call::None;
+        opener_ = opener_ == Opener::Ident   ? Opener::Bang
+                  : opener_ == Opener::Rules ? Opener::RulesBang
+                                             : Opener::None;
         last_ = Last::Other;
         ++i_;
         return true;
@@ -138,9 +145,10 @@ class Scanner {
       case '&':
       case '|':
       case '@':
+      case ';':
+        return semicolon();
       case '.':
       case ',':
-      case ';':
       case '#':
       case '?':
         return punct();
@@ -164,17 +172,27 @@ class Scanner {
     return true;
   }
 
+  bool semicolon() {
+    if (use_depth_ == open_.size() + 1) {
+      uses_.push_back({use_begin_, i_ + 1});
+      use_depth_ = 0;
+    }
+    return punct();
+  }
+
   void other() {
     last_ = Last::Other;
     call_ = Call::None;
+    opener_ = Opener::None;
     after_dollar_ = false;
   }
 
-  // A `$` and then an identifier or a `(` group, in the input of an invocation, is a
-  // metavariable or a repetition of a `macro_rules!` transcriber: the input is not known
-  // before the transcriber is used, so the invocation is not checked.
+  // A `$` and then an identifier or a `(` group, in the input of an invocation inside some
+  // macro's input or a definition's body, may be a metavariable or a repetition of a
+  // transcriber: the input is not known before the transcriber is used, so the invocation is
+  // not checked. Outside them it is a `$` token like any other.
   void note_metavariable() {
-    if (after_dollar_ && invocation_depth_ > 0) pending_.macro = nullptr;
+    if (after_dollar_ && invocation_depth_ > 0 && macro_input_depth_ > 0) pending_.macro = nullptr;
   }
 
   // A literal read by the source lexer's reader, the cursor at its start; the lexer's error
@@ -360,6 +378,7 @@ class Scanner {
     if (!after_segment) chain_begin_ = begin;
     last_ = Last::PathSeparator;
     call_ = Call::None;
+    opener_ = Opener::None;
     return true;
   }
 
@@ -369,6 +388,13 @@ class Scanner {
       after_dollar_ = false;
     }
     const std::string_view name = s_.substr(begin, end - begin);
+    opener_ = opener_ == Opener::RulesBang ? Opener::RulesName
+              : name == "macro_rules"      ? Opener::Rules
+                                           : Opener::Ident;
+    if (name == "use" && invocation_depth_ == 0) {
+      use_begin_ = begin;
+      use_depth_ = open_.size() + 1;
+    }
     if (last_ != Last::PathSeparator) chain_begin_ = begin;
     last_ = Last::Ident;
     last_ident_ = name;
@@ -393,6 +419,10 @@ class Scanner {
     if (closing == ')') note_metavariable();
     open_.push_back(closing);
     ++i_;
+    const bool opens_input = opener_ == Opener::Bang || opener_ == Opener::RulesName;
+    if (opens_input && call_ != Call::Bang && invocation_depth_ == 0 && macro_input_depth_ == 0) {
+      macro_input_depth_ = open_.size();
+    }
     if (call_ == Call::Bang) invocation_depth_ = open_.size();
     other();
     return true;
@@ -402,6 +432,8 @@ class Scanner {
     if (open_.empty() || open_.back() != closing) return false;
     open_.pop_back();
     ++i_;
+    if (macro_input_depth_ > open_.size()) macro_input_depth_ = 0;
+    if (use_depth_ > open_.size() + 1) use_depth_ = 0;
     if (invocation_depth_ > open_.size()) {
       pending_.end = i_;
       if (pending_.macro != nullptr) found_.push_back(pending_);
@@ -422,6 +454,7 @@ class Scanner {
   /// The first characters of the macros' names.
   std::bitset<256> name_starts_;
   Call call_ = Call::None;
+  Opener opener_ = Opener::None;
   /// Whether the last token was a `$`.
   bool after_dollar_ = false;
   /// The invocation being read; its macro is null for one that is not checked.
@@ -429,12 +462,20 @@ class Scanner {
   /// The number of open groups once the arguments of the current invocation opened; 0
   /// outside any invocation, whose arguments are the macro's, not searched.
   std::size_t invocation_depth_ = 0;
+  /// The number of open groups once the outermost input of another macro or body of a
+  /// definition opened; 0 outside them.
+  std::size_t macro_input_depth_ = 0;
   std::vector<CandidateInvocation> found_;
+  /// Where the `use` item being read began, and one more than the number of groups open at
+  /// its `use`; 0 outside one.
+  std::size_t use_begin_ = 0;
+  std::size_t use_depth_ = 0;
+  std::vector<morvel_macros::proc_macro::ByteRange> uses_;
 };
 
 }  // namespace
 
-std::optional<std::vector<CandidateInvocation>> prescan(std::string_view source) {
+std::optional<Prescan> prescan(std::string_view source) {
   return Scanner(source).run();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "src/lib.hpp"
+#include "src/proc_macro/source_lexer.hpp"
 
 namespace morvel_expand {
 
@@ -20,6 +21,15 @@ struct CandidateInvocation {
   std::size_t end;
 };
 
+/// What the scan of a source finds.
+struct Prescan {
+  /// The candidate invocations, in source order.
+  std::vector<CandidateInvocation> invocations;
+  /// Every `use` item outside them, from `use` to its `;`: what the file imports decides which
+  /// candidates call the library's macros.
+  std::vector<morvel_macros::proc_macro::ByteRange> uses;
+};
+
 /// Finds the invocations that `find_invocations` would find in the token trees of `source`,
 /// in source order, without building any trees: comments, literals and delimiters are
 /// skipped over, and only the shape `path ! (...)` is recognised. Literals are read with the
@@ -29,6 +39,6 @@ struct CandidateInvocation {
 /// any kind or an unusual form (a non-ASCII token, `:::`). The caller then lexes the whole
 /// text, which gives the exact error or the trees. The scan keeps no trees, so it takes
 /// nesting of any depth.
-std::optional<std::vector<CandidateInvocation>> prescan(std::string_view source);
+std::optional<Prescan> prescan(std::string_view source);
 
 }  // namespace morvel_expand

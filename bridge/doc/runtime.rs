@@ -1,5 +1,11 @@
-//! A stand-in for the `morvel` runtime: exactly the items the macros' expansions name, all
-//! `const`, with public fields so that tests compare the values the macros built.
+// A stand-in for the `morvel` runtime: exactly the items the macros' expansions name, all
+// `const`, with public fields so that tests compare the values the macros built.
+//
+// It is the crate root of the end-to-end suite's `morvel` (tests/e2e/morvel), and it ships in
+// the package for the doctests, which cannot depend on another crate of this repository (cargo
+// drops a path-only dependency from the package): each `include!`s this file at its own root
+// and names itself `morvel` (`extern crate self as morvel;`), so that the expansions' `::morvel`
+// paths reach these items. Being included, the file holds items only, no inner attributes.
 
 /// A day of a year, as the expansions build it: a year and the day within it.
 #[derive(Debug, Clone, Copy, PartialEq, Eq)]
