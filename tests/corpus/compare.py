@@ -41,10 +41,15 @@ def corpus_files(registry, crate_folders):
 
 def first_diagnostics(path, registry):
     """Path relative to the registry -> (line:column, message) of the tool's first error on it;
-    a diagnostic without a file comes under None."""
+    a diagnostic without a file, or a line that is not one (a sanitizer's report), comes under
+    None."""
     first = {}
-    for line in Path(path).read_text().splitlines():
-        diagnostic = json.loads(line)
+    for line in Path(path).read_text(errors="replace").splitlines():
+        try:
+            diagnostic = json.loads(line)
+        except json.JSONDecodeError:
+            first.setdefault(None, ("", line))
+            continue
         if diagnostic["message"].startswith("aborting due to"):
             continue
         primary = [s for s in diagnostic["spans"] if s["is_primary"]]
@@ -74,6 +79,9 @@ def main():
         differences.append(f"{file}: no stored verdict (run scripts/corpus-verdicts.py)")
     for file in sorted(verdicts.keys() - files):
         differences.append(f"{file}: has a stored verdict but is not in the corpus")
+    if None in diagnostics:
+        stray = diagnostics.pop(None)[1]
+        differences.append(f"the tool printed what is no file's diagnostic: {stray}")
     for file in sorted(diagnostics.keys() - verdicts.keys()):
         where, message = diagnostics[file]
         differences.append(f"{file}: a diagnostic outside the corpus files: {where} {message}")
