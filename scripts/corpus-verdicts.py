@@ -21,7 +21,8 @@ invocations must agree on: each file is wrapped in an invocation of a macro that
 everything, and compiled at its edition. Many wrapped files make one crate, a module each,
 and several crates compile at once. A crate with errors is compiled again without the files
 that had them, until it compiles clean, so that no acceptance rests on a run that stopped
-early; each rejected file is then compiled alone, and that run gives its verdict.
+early; each rejected file is then compiled alone, and that run gives its verdict (for an
+error about delimiters, the file compiled as it is: see compile_alone).
 
 Run it after changing packages.txt (or when Debian's versions move), from the repository:
     scripts/corpus-verdicts.py [-j JOBS]
@@ -59,14 +60,13 @@ FILES_PER_CRATE = 60
 # Real files rarely fail to lex, so a sample of them gets one of these texts inserted at a
 # character boundary chosen at random: each is wrong in some places and right in others (in
 # a string, a comment, after an identifier, at some editions), and rustc's verdict on the
-# result is stored with the others. Each is lexer-level and free of tabs and line breaks, and
-# none is a delimiter: rustc would place an unmatched one's error in the wrapper's lines.
+# result is stored with the others. Each is lexer-level and free of tabs and line breaks.
 INSERTIONS = [
     '"\\q"', "'\\u{110000}'", '"Foo"_', 'z"hey"', "b'\u00e9'", "1e+", "/*", "\u20ac",
     'r#"x"', "'1a", 'c"x"', "'r#a", '#"x"#', '"\\x80"', 'b"\\u{41}"', "0x", "'ab'", "\\",
-    "'\\f'", "a\U0001f469",
+    "'\\f'", "a\U0001f469", "(", ")", "}", "]",
 ]
-MUTANTS = 500
+MUTANTS = 600
 
 
 def package_names(field):
@@ -227,6 +227,10 @@ def rustc(root, edition, out_dir):
     return result.stderr
 
 
+def mutated(text, offset, insertion):
+    return text[:offset] + insertion.encode() + text[offset:]
+
+
 def compile_batch(batch_id, edition, modules):
     """Compiles the modules (wrapper file names) as one crate until it compiles clean; returns
     the set of modules that had errors."""
@@ -248,20 +252,28 @@ def compile_batch(batch_id, edition, modules):
     return rejected
 
 
-def compile_alone(module, edition):
-    """rustc's first error on one wrapped file compiled as a crate of its own, in the file's
-    own lines and columns."""
+def compile_alone(module, edition, text):
+    """rustc's first error on one file (its text as given) compiled as a crate of its own, in
+    the file's lines and columns. It is the wrapped file's, unless that is about delimiters: the
+    wrapper's braces then take part, so the error comes from the file compiled as it is, whose
+    delimiter errors stop rustc before parsing. (Otherwise the file as it is will not do: an
+    emoji in an identifier is reported after the parser's errors.)"""
     folder = WORK / f"alone-{module[:-3]}"
     folder.mkdir()
     errors = first_errors(rustc(WORK / module, edition, folder), {module})
     if module not in errors:
         raise SystemExit(f"error: {module} failed among others and passes alone: {errors}")
     line, column, message = errors[module]
-    # The file's lines are the wrapper's but its two first and two last ("" and "}").
-    file_lines = (WORK / module).read_bytes().count(b"\n") - 3
-    if not 1 <= line - WRAPPER_LINES <= file_lines:
-        raise SystemExit(f"error: rustc's first error on {module} is outside the file: {message}")
-    return line - WRAPPER_LINES, column, message
+    if "delimiter" not in message:
+        # The file's lines are the wrapper's but its two first and two last ("" and "}").
+        if not 1 <= line - WRAPPER_LINES <= (WORK / module).read_bytes().count(b"\n") - 3:
+            raise SystemExit(f"error: rustc's first error on {module} is outside the file")
+        return line - WRAPPER_LINES, column, message
+    (folder / module).write_bytes(text)
+    line, column, message = first_errors(rustc(folder / module, edition, folder), {module})[module]
+    if "delimiter" not in message:
+        raise SystemExit(f"error: {module} fails on delimiters wrapped and on `{message}` alone")
+    return line, column, message
 
 
 def verdict(verdicts, module):
@@ -301,10 +313,19 @@ def main():
         offset = chance.choice(boundaries)
         insertion = INSERTIONS[index % len(INSERTIONS)]
         module = f"m{index:05}.rs"
-        (WORK / module).write_bytes(wrapped(text[:offset] + insertion.encode() + text[offset:]))
+        (WORK / module).write_bytes(wrapped(mutated(text, offset, insertion)))
         mutants.append((path, edition, offset, insertion, module))
 
     edition_of = {m: e for _, e, m in files} | {m: e for _, e, _, _, m in mutants}
+    path_of = {m: p for p, _, m in files}
+    mutant_of = {m: (p, o, i) for p, _, o, i, m in mutants}
+
+    def text(module):
+        if module in path_of:
+            return (REGISTRY / path_of[module]).read_bytes()
+        path, offset, insertion = mutant_of[module]
+        return mutated((REGISTRY / path).read_bytes(), offset, insertion)
+
     batches = []
     for edition in sorted(set(edition_of.values())):
         modules = [m for m, e in edition_of.items() if e == edition]
@@ -313,7 +334,7 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         rejected = set().union(*pool.map(lambda b: compile_batch(b[0], *b[1]), enumerate(batches)))
         verdicts = dict(zip(sorted(rejected), pool.map(
-            lambda m: compile_alone(m, edition_of[m]), sorted(rejected))))
+            lambda m: compile_alone(m, edition_of[m], text(m)), sorted(rejected))))
 
     (CORPUS / "crates.txt").write_text(
         "# The crate folders of the real-code corpus, in Debian's directory registry: every crate\n"

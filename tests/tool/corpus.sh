@@ -34,8 +34,8 @@ case_name="every file as it is"
 agrees_with_rustc "$corpus/verdicts.txt" "${folders[@]}"
 
 # Real files seldom fail to lex: these are some of them with a text inserted that is wrong in
-# some places and right in others (a bad escape, a reserved prefix, an emoji, an unterminated
-# comment, …), in a package of the edition of the file's own package.
+# some places and right in others (a bad escape, a reserved prefix, an emoji, a stray delimiter,
+# an unterminated comment, …), in a package of the edition of the file's own package.
 case_name="files with an insertion"
 mkdir "$work/mutants"
 python3 "$corpus/mutants.py" "$corpus/mutants.txt" "$registry" "$work/mutants"
