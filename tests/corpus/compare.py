@@ -4,9 +4,10 @@ stored verdicts (tests/corpus/verdicts.txt): a file rustc accepts must have no d
 a file rustc rejects must have rustc's first error, with its message, as the first diagnostic.
 Prints one line per file that differs and exits 1 when any does.
 
-usage: compare.py VERDICTS DIAGNOSTICS CRATE_FOLDER...
+usage: compare.py VERDICTS DIAGNOSTICS FOLDER...
 
-The crate folders are those of scripts/corpus-dirs.sh, all in the one registry folder.
+The folders (the crates of scripts/corpus-dirs.sh, for one) share a parent, which the paths of
+the verdicts are relative to.
 """
 import json
 import os
@@ -27,11 +28,11 @@ def stored_verdicts(path):
     return verdicts
 
 
-def corpus_files(registry, crate_folders):
-    """The *.rs files that the tool checks below the crate folders (it skips `target` and
-    hidden folders), relative to the registry."""
+def corpus_files(registry, folders):
+    """The *.rs files that the tool checks below the folders (it skips `target` and hidden
+    folders), relative to the registry."""
     found = set()
-    for folder in crate_folders:
+    for folder in folders:
         for root, dirs, files in os.walk(folder):
             dirs[:] = [d for d in dirs if d != "target" and not d.startswith(".")]
             rust = [Path(root) / f for f in files if f.endswith(".rs")]
@@ -50,7 +51,9 @@ def first_diagnostics(path, registry):
         except json.JSONDecodeError:
             first.setdefault(None, ("", line))
             continue
-        if diagnostic["message"].startswith("aborting due to"):
+        # Notes such as rustc's pointer to `rustc --explain`, and the closing count, are no
+        # file's verdict.
+        if diagnostic["level"] != "error" or diagnostic["message"].startswith("aborting due to"):
             continue
         primary = [s for s in diagnostic["spans"] if s["is_primary"]]
         if not primary:
@@ -68,10 +71,10 @@ def described(verdict):
 
 
 def main():
-    verdicts_path, diagnostics_path, *crate_folders = sys.argv[1:]
-    registry = Path(crate_folders[0]).parent
+    verdicts_path, diagnostics_path, *folders = sys.argv[1:]
+    registry = Path(folders[0]).parent
     verdicts = stored_verdicts(verdicts_path)
-    files = corpus_files(registry, crate_folders)
+    files = corpus_files(registry, folders)
     diagnostics = first_diagnostics(diagnostics_path, registry)
 
     differences = []
