@@ -336,10 +336,12 @@ def main():
         verdicts = dict(zip(sorted(rejected), pool.map(
             lambda m: compile_alone(m, edition_of[m], text(m)), sorted(rejected))))
 
+    compiler = subprocess.run(["rustc", "--version"], capture_output=True, text=True).stdout
     (CORPUS / "crates.txt").write_text(
         "# The crate folders of the real-code corpus, in Debian's directory registry: every crate\n"
         "# that the packages of packages.txt install, but date-and-time crates.\n"
-        "# scripts/corpus-verdicts.py writes this list.\n" + "".join(c + "\n" for c in crates))
+        "# scripts/corpus-verdicts.py writes this list, and the verdicts with this compiler:\n"
+        f"# {compiler.strip()}\n" + "".join(c + "\n" for c in crates))
     with open(CORPUS / "verdicts.txt", "w") as out:
         for path, edition, module in sorted(files):
             out.write(f"{path}\t{edition}\t{verdict(verdicts, module)}\n")
