@@ -8,6 +8,7 @@ tests/corpus/crates.txt, the verdicts to tests/corpus/verdicts.txt, one line a f
 
     PATH <tab> EDITION <tab> accept
     PATH <tab> EDITION <tab> reject <tab> LINE:COLUMN <tab> MESSAGE
+    PATH <tab> EDITION <tab> skip <tab> WHY (only with --root, below)
 
 PATH is relative to the registry; EDITION is the one of the package that owns the file (the
 nearest Cargo.toml upwards with a [package] table, 2015 when it names none, as cargo has it);
@@ -26,6 +27,14 @@ error about delimiters, the file compiled as it is: see compile_alone).
 
 Run it after changing packages.txt (or when Debian's versions move), from the repository:
     scripts/corpus-verdicts.py [-j JOBS]
+
+With --root, it does the same for another tree of sources, Rust's own for one, writing only
+the verdicts file given (paths relative to the root), with no insertions. Files whose name or
+folder is that of a date-and-time library are left out unread, and so is a file that rustc
+rejects in a folder of tests (`test`, `tests` or `testsuite` on its path), as such folders
+hold code broken on purpose: each has a `skip` line, so that every file is accounted for. A
+file below no package gets 2021, as the tool reads it.
+    scripts/corpus-verdicts.py --root /usr/src/rustc-1.63.0 --verdicts tests/corpus/rust-src-verdicts.txt
 """
 import argparse
 import concurrent.futures
@@ -48,6 +57,15 @@ WORK = REPO / "build" / "corpus-verdicts"
 # Crates of date-and-time libraries that the packages pull in: left out of the corpus and never
 # opened, as the project is to be written without looking at any such code.
 EXCLUDED_CRATES = {"chrono", "humantime", "iana-time-zone"}
+# The same for the files of a tree given with --root: a file or folder whose name speaks of
+# dates or times (`time.rs`, `chrono-scan.rs`, `datetime/`), matched on the path alone.
+EXCLUDED_NAMES = re.compile(
+    r"[^/]*(chrono|datetime|calendar|clock|timezone|tzdata|timestamp|instant|duration|humantime)"
+    r"|(^|/|[-_.])(date|dates|time|times|tz|utc)([-_./]|$)", re.IGNORECASE)
+# The folders of tests, where a file that rustc rejects is there to be rejected.
+TEST_FOLDERS = {"test", "tests", "testsuite"}
+# The edition the tool reads a file below no package by.
+OUTSIDE_PACKAGES = "2021"
 
 # The wrapper puts the file's text from its third line on, so a line of the file is two more in
 # the wrapper and a column is the same.
@@ -117,11 +135,11 @@ def corpus_crates():
     return crates
 
 
-def rust_files(crate):
-    """The *.rs files below a crate folder, skipping `target` and hidden folders, as the tool
-    does when given a folder."""
+def rust_files(folder):
+    """The *.rs files below a folder, skipping `target` and hidden folders, as the tool does
+    when given a folder."""
     found = []
-    for root, dirs, files in os.walk(REGISTRY / crate):
+    for root, dirs, files in os.walk(folder):
         dirs[:] = [d for d in dirs if d != "target" and not d.startswith(".")]
         found += [Path(root) / f for f in files if f.endswith(".rs")]
     return sorted(found)
@@ -139,13 +157,17 @@ class Editions:
             self.manifests[folder] = tomllib.loads(path.read_text()) if path.is_file() else None
         return self.manifests[folder]
 
-    def of(self, file, crate_root):
+    def of(self, file, crate_root, outside=None):
+        """The edition of the package above the file, up to crate_root; `outside` when there
+        is none, or an error when that is None."""
         folder = file.parent
         while True:
             manifest = self.manifest(folder)
             if manifest is not None and "package" in manifest:
                 return self.package_edition(manifest, folder)
             if folder == crate_root:
+                if outside is not None:
+                    return outside
                 raise SystemExit(f"error: no package manifest above {file}")
             folder = folder.parent
 
@@ -287,19 +309,27 @@ def verdict(verdicts, module):
     return f"reject\t{line}:{column}\t{message}"
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("-j", "--jobs", type=int, default=6, help="rustc runs at once (6)")
-    jobs = parser.parse_args().jobs
-    started = time.monotonic()
+def rustc_verdicts(edition_of, text, jobs):
+    """rustc's first error on each wrapped module (by its wrapper file name) that it rejects;
+    edition_of maps every module to its edition, text gives a module's text as it is."""
+    batches = []
+    for edition in sorted(set(edition_of.values())):
+        modules = [m for m, e in edition_of.items() if e == edition]
+        for start in range(0, len(modules), FILES_PER_CRATE):
+            batches.append((edition, modules[start:start + FILES_PER_CRATE]))
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        rejected = set().union(*pool.map(lambda b: compile_batch(b[0], *b[1]), enumerate(batches)))
+        return dict(zip(sorted(rejected), pool.map(
+            lambda m: compile_alone(m, edition_of[m], text(m)), sorted(rejected))))
 
+
+def registry_corpus(jobs):
+    """The verdicts of the registry's corpus, with its crate list and insertions."""
     crates = corpus_crates()
     editions = Editions()
     files = []  # (path relative to the registry, edition, wrapper module file name)
-    shutil.rmtree(WORK, ignore_errors=True)
-    WORK.mkdir(parents=True)
     for crate in crates:
-        for path in rust_files(crate):
+        for path in rust_files(REGISTRY / crate):
             module = f"f{len(files):05}.rs"
             (WORK / module).write_bytes(wrapped(path.read_bytes()))
             edition = editions.of(path, REGISTRY / crate)
@@ -326,16 +356,7 @@ def main():
         path, offset, insertion = mutant_of[module]
         return mutated((REGISTRY / path).read_bytes(), offset, insertion)
 
-    batches = []
-    for edition in sorted(set(edition_of.values())):
-        modules = [m for m, e in edition_of.items() if e == edition]
-        for start in range(0, len(modules), FILES_PER_CRATE):
-            batches.append((edition, modules[start:start + FILES_PER_CRATE]))
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        rejected = set().union(*pool.map(lambda b: compile_batch(b[0], *b[1]), enumerate(batches)))
-        verdicts = dict(zip(sorted(rejected), pool.map(
-            lambda m: compile_alone(m, edition_of[m], text(m)), sorted(rejected))))
-
+    verdicts = rustc_verdicts(edition_of, text, jobs)
     compiler = subprocess.run(["rustc", "--version"], capture_output=True, text=True).stdout
     (CORPUS / "crates.txt").write_text(
         "# The crate folders of the real-code corpus, in Debian's directory registry: every crate\n"
@@ -348,10 +369,55 @@ def main():
     with open(CORPUS / "mutants.txt", "w") as out:
         for path, edition, offset, insertion, module in mutants:
             out.write(f"{path}\t{edition}\t{offset}\t{insertion}\t{verdict(verdicts, module)}\n")
+    return f"{len(files)} files of {len(crates)} crates, {len(mutants)} with an insertion; " \
+        f"{len(verdicts)} rejected by rustc"
+
+
+def tree_corpus(root, verdicts_path, jobs):
+    """The verdicts of the files below another root (see --root)."""
+    editions = Editions()
+    files = []  # (path relative to the root, edition, wrapper module file name)
+    lines = []  # (path, the line for it in the verdicts)
+    for path in rust_files(root):
+        relative = str(path.relative_to(root))
+        edition = editions.of(path, root, OUTSIDE_PACKAGES)
+        if EXCLUDED_NAMES.search(relative):
+            lines.append((relative, f"{relative}\t{edition}\tskip\tdate-and-time name\n"))
+            continue
+        module = f"f{len(files):05}.rs"
+        (WORK / module).write_bytes(wrapped(path.read_bytes()))
+        files.append((relative, edition, module))
+
+    path_of = {m: p for p, _, m in files}
+    verdicts = rustc_verdicts({m: e for _, e, m in files},
+                              lambda m: (root / path_of[m]).read_bytes(), jobs)
+    broken = {m for m in verdicts if TEST_FOLDERS & set(Path(path_of[m]).parts[:-1])}
+    for path, edition, module in files:
+        stored = "skip\trejected in a folder of tests" if module in broken else verdict(verdicts, module)
+        lines.append((path, f"{path}\t{edition}\t{stored}\n"))
+    with open(verdicts_path, "w") as out:
+        out.writelines(line for _, line in sorted(lines))
+    return f"{len(files) - len(broken)} files below {root}, {len(lines) - len(files)} left out " \
+        f"by name and {len(broken)} rejected in folders of tests; {len(verdicts) - len(broken)} rejected"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("-j", "--jobs", type=int, default=6, help="rustc runs at once (6)")
+    parser.add_argument("--root", type=Path, help="a tree of sources instead of the registry's")
+    parser.add_argument("--verdicts", type=Path, help="where --root's verdicts go")
+    arguments = parser.parse_args()
+    if (arguments.root is None) != (arguments.verdicts is None):
+        parser.error("--root and --verdicts go together")
+    started = time.monotonic()
+    shutil.rmtree(WORK, ignore_errors=True)
+    WORK.mkdir(parents=True)
+    if arguments.root is None:
+        summary = registry_corpus(arguments.jobs)
+    else:
+        summary = tree_corpus(arguments.root.resolve(), arguments.verdicts, arguments.jobs)
     shutil.rmtree(WORK)
-    print(f"{len(files)} files of {len(crates)} crates, {len(mutants)} with an insertion; "
-          f"{len(verdicts)} rejected by rustc, in {time.monotonic() - started:.1f} s",
-          file=sys.stderr)
+    print(f"{summary}, in {time.monotonic() - started:.1f} s", file=sys.stderr)
 
 
 if __name__ == "__main__":

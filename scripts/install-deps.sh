@@ -65,6 +65,8 @@ if ! $tool_only; then
     [[ -z $package || $package == '#'* ]] && continue
     have_package "$package" || needed+=("$package")
   done <"$(dirname "$0")/../tests/corpus/packages.txt"
+  # Rust's own sources, the corpus's second tree (/usr/src/rustc-VERSION), with no dependencies.
+  have_package rust-src || needed+=(rust-src)
 fi
 
 if ((${#needed[@]} + ${#needed_bare[@]})); then

@@ -4,10 +4,11 @@ stored verdicts (tests/corpus/verdicts.txt): a file rustc accepts must have no d
 a file rustc rejects must have rustc's first error, with its message, as the first diagnostic.
 Prints one line per file that differs and exits 1 when any does.
 
-usage: compare.py VERDICTS DIAGNOSTICS FOLDER...
+usage: compare.py [--root ROOT] VERDICTS DIAGNOSTICS PATH...
 
-The folders (the crates of scripts/corpus-dirs.sh, for one) share a parent, which the paths of
-the verdicts are relative to.
+The paths are those the tool was given, folders or files. The paths of the verdicts are
+relative to ROOT, by default the parent of the first path (the crates of
+scripts/corpus-dirs.sh share one).
 """
 import json
 import os
@@ -17,22 +18,25 @@ from pathlib import Path
 
 def stored_verdicts(path):
     """Path relative to the registry -> (edition, None) for an accepted file, or
-    (edition, (line:column, message)) for a rejected one."""
-    verdicts = {}
+    (edition, (line:column, message)) for a rejected one; and the set of the paths that are
+    left out (`skip`)."""
+    verdicts, skipped = {}, set()
     for line in Path(path).read_text().splitlines():
         fields = line.split("\t")
-        if fields[2] == "accept":
+        if fields[2] == "skip":
+            skipped.add(fields[0])
+        elif fields[2] == "accept":
             verdicts[fields[0]] = (fields[1], None)
         else:
             verdicts[fields[0]] = (fields[1], (fields[3], fields[4]))
-    return verdicts
+    return verdicts, skipped
 
 
-def corpus_files(registry, folders):
-    """The *.rs files that the tool checks below the folders (it skips `target` and hidden
-    folders), relative to the registry."""
-    found = set()
-    for folder in folders:
+def corpus_files(registry, paths):
+    """The *.rs files that the tool checks of the paths (below a folder, it skips `target` and
+    hidden folders), relative to the registry."""
+    found = {os.path.relpath(path, registry) for path in paths if os.path.isfile(path)}
+    for folder in paths:
         for root, dirs, files in os.walk(folder):
             dirs[:] = [d for d in dirs if d != "target" and not d.startswith(".")]
             rust = [Path(root) / f for f in files if f.endswith(".rs")]
@@ -71,13 +75,19 @@ def described(verdict):
 
 
 def main():
-    verdicts_path, diagnostics_path, *folders = sys.argv[1:]
-    registry = Path(folders[0]).parent
-    verdicts = stored_verdicts(verdicts_path)
+    arguments = sys.argv[1:]
+    root = None
+    if arguments[0] == "--root":
+        root = Path(arguments[1])
+        arguments = arguments[2:]
+    verdicts_path, diagnostics_path, *folders = arguments
+    registry = root or Path(folders[0]).parent
+    verdicts, skipped = stored_verdicts(verdicts_path)
     files = corpus_files(registry, folders)
     diagnostics = first_diagnostics(diagnostics_path, registry)
 
-    differences = []
+    differences = [f"{file}: left out of the corpus, but checked" for file in sorted(files & skipped)]
+    files -= skipped
     for file in sorted(files - verdicts.keys()):
         differences.append(f"{file}: no stored verdict (run scripts/corpus-verdicts.py)")
     for file in sorted(verdicts.keys() - files):
