@@ -225,7 +225,9 @@ def first_errors(stderr, modules):
     (line, column, message), positions in the wrapper. Errors outside the modules (in the crate
     root) come under None."""
     errors = {}
-    for line in stderr.splitlines():
+    # One diagnostic a line, split at line feeds alone: its rendered text may hold the other
+    # characters that str.splitlines() breaks at (U+0085, U+2028), unescaped, from the source.
+    for line in stderr.split("\n"):
         if not line.startswith("{"):
             continue
         diagnostic = json.loads(line)

@@ -49,7 +49,10 @@ def first_diagnostics(path, registry):
     a diagnostic without a file, or a line that is not one (a sanitizer's report), comes under
     None."""
     first = {}
-    for line in Path(path).read_text(errors="replace").splitlines():
+    # Split at line feeds alone: a rendered snippet may hold U+0085 or U+2028 from the source.
+    for line in Path(path).read_text(errors="replace").split("\n"):
+        if not line:
+            continue
         try:
             diagnostic = json.loads(line)
         except json.JSONDecodeError:

@@ -1,14 +1,12 @@
 #!/usr/bin/env python3
 """The wrapping that scripts/corpus-verdicts.py puts around a file changes nothing of what rustc
 says about the file's tokens: for each case, rustc's first error (or none) on the file alone,
-as a crate, is its first error on the wrapped file, at the same line and column. The cases are
-items, so that any error is the lexer's.
+as a crate, is its first error on the wrapped file, at the same line and column, as the
+script reads rustc's diagnostics. The cases are items, so that any error is the lexer's.
 
 usage: wrapper_test.py SCRATCH_FOLDER
 """
 import importlib.util
-import json
-import subprocess
 import sys
 from pathlib import Path
 
@@ -35,20 +33,15 @@ CASES = {
     "tab before an error": b"\t" + ESCAPE,
     "unterminated block comment": b"fn a() {}\n/* c\n",
     "unterminated string": b'fn a() {}\nconst A: &str = "a;\n',
+    # rustc's JSON leaves these unescaped in the snippet it renders; they end no line of it.
+    "line separator (U+2028) on the error's line": ESCAPE.replace(b'"', b'"\xe2\x80\xa8', 1),
+    "next line (U+0085) on the error's line": ESCAPE.replace(b'"', b'"\xc2\x85', 1),
 }
 
 
 def first_error(path):
-    result = subprocess.run(
-        ["rustc", "--crate-type", "lib", "--emit=metadata", "--edition", "2021",
-         "--error-format=json", "--cap-lints", "allow", "--out-dir", str(path.parent), str(path)],
-        capture_output=True, text=True)
-    for line in result.stderr.splitlines():
-        diagnostic = json.loads(line)
-        if diagnostic["level"] == "error":
-            span = next(s for s in diagnostic["spans"] if s["is_primary"])
-            return span["line_start"], span["column_start"], diagnostic["message"]
-    return None
+    stderr = corpus_verdicts.rustc(path, "2021", path.parent)
+    return corpus_verdicts.first_errors(stderr, {path.name}).get(path.name)
 
 
 def main():
