@@ -28,9 +28,14 @@ for ((f = 0; f < 360; ++f)); do
 done
 # Entries that cannot be read: links to nothing, and, where the user is not root (whom
 # permissions do not stop), a file and a directory without permissions.
-ln -s "$work/nothing.rs" "$tree/d1/f050x.rs"
-ln -s "$work/nothing.rs" "$tree/d2/a.rs"
-((expected_errors += 2))
+links=
+if ! skipped_on_windows "links to nothing" \
+  "Wine leaves a symbolic link to nothing out of a directory's listing"; then
+  ln -s "$work/nothing.rs" "$tree/d1/f050x.rs"
+  ln -s "$work/nothing.rs" "$tree/d2/a.rs"
+  ((expected_errors += 2))
+  links=yes
+fi
 if (($(id -u) != 0)); then
   printf 'const A: Date = date!(2021-02-29);\n' >"$tree/d0/f060x.rs"
   chmod 000 "$tree/d0/f060x.rs"
@@ -54,10 +59,10 @@ case_name="one worker: the files in walk order"
 places "$work/one_worker" >"$work/stdout"
 {
   for ((d = 0; d < 3; ++d)); do
-    ((d == 2)) && echo "$tree/d2/a.rs"
+    ((d == 2)) && [[ -n $links ]] && echo "$tree/d2/a.rs"
     for ((f = 0; f < 120; ++f)); do
       ((f % 5 != 2)) && printf '%s/d%d/f%03d.rs\n' "$tree" "$d" "$f"
-      ((d == 1 && f == 50)) && echo "$tree/d1/f050x.rs"
+      ((d == 1 && f == 50)) && [[ -n $links ]] && echo "$tree/d1/f050x.rs"
       ((d == 0 && f == 60)) && [[ -e $tree/d0/f060x.rs ]] && echo "$tree/d0/f060x.rs"
     done
     ((d == 1)) && [[ -d $tree/d1/locked ]] && echo "$tree/d1/locked"
@@ -77,17 +82,20 @@ for jobs in 2 3 8 64 1000 18446744073709551615; do
   expect_no_stdout
   expect_stderr <"$work/one_worker"
 done
+# The tree alone: 2 with an entry that cannot be read, 1 without.
+tree_status=1
+[[ -n $links || -e $tree/d0/f060x.rs ]] && tree_status=2
 run "json, one worker" --check -j1 --message-format=json "$tree"
 cp "$work/stderr" "$work/json_one_worker"
 for jobs in 4 16; do
   run "json, $jobs workers" --check --jobs="$jobs" --message-format=json "$tree"
-  expect_status 2
+  expect_status "$tree_status"
   expect_stderr <"$work/json_one_worker"
 done
 
 # With no unreadable entry the status is 1, whatever the number of workers; with no error,
 # 0 and nothing written.
-rm "$tree/d1/f050x.rs" "$tree/d2/a.rs"
+rm -f "$tree/d1/f050x.rs" "$tree/d2/a.rs"
 [[ -d $tree/d1/locked ]] && chmod 755 "$tree/d1/locked" && rm -r "$tree/d1/locked" "$tree/d0/f060x.rs"
 run "failures only, one worker" --check -j 1 "$tree"
 expect_status 1

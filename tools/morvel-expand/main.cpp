@@ -46,12 +46,23 @@ constexpr std::string_view kNoInput =
     "Give the files to expand, a directory with --check, `-e EXPR`, or `-` to read standard\n"
     "input; `morvel-expand --help` lists every option.\n";
 
-// What one input gives: its diagnostics and, unless checking, its expanded text and its name.
+// What one input gives: its diagnostics and, unless checking, its expanded text and its name;
+// or the manifest that keeps its edition from being known, by its path, and its report, written
+// before the first input it keeps from being checked.
 struct InputOutput {
   std::string name;
   Report report;
   std::optional<std::string> text;
+  std::string manifest;
+  Report manifest_report;
 };
+
+// The output of an input that is only an error with no place in a source.
+InputOutput only(Report report) {
+  InputOutput output;
+  output.report = std::move(report);
+  return output;
+}
 
 // Writes the reports of the inputs to standard error, in order, and keeps the exit status.
 class Reporter {
@@ -158,14 +169,17 @@ int main(int argc, char** argv) {
   // may start rustfmt.
   const std::size_t workers = options->check ? options->jobs.value_or(0) : 1;
   morvel_expand::ExpansionWriter writer(std::cout, options->paths.size() > 1);
+  // Written in the inputs' order, so that a manifest is reported at the same place whichever
+  // worker met it first.
+  std::set<std::string> reported_manifests;
   morvel_expand::OrderedJobs<InputOutput> jobs(workers, [&](InputOutput output) {
+    if (!output.manifest.empty() && reported_manifests.insert(output.manifest).second) {
+      reporter.write(output.manifest_report);
+    }
     reporter.write(output.report);
     if (output.text) writer.write(output.name, *output.text);
   });
   const auto edition = options->edition.value_or(morvel_expand::kEditionWithoutManifest);
-  // Asked on this thread only, as the inputs are given out.
-  morvel_expand::EditionResolver editions(edition);
-  std::set<const ManifestError*> reported_manifests;
   // Shared by the workers.
   morvel_expand::PackageMacros package_macros;
   // `on_disk`: the file is read from its path, so that its package is the one around it.
@@ -187,31 +201,34 @@ int main(int argc, char** argv) {
     output.text = std::move(text);
     return output;
   };
-  auto expand_path = [&](std::string path, Edition file_edition) {
+  auto expand_path = [&](std::string path) {
+    morvel_macros::Expected<Edition, const ManifestError*> file_edition = edition;
+    if (!options->edition) {
+      // A resolver a thread, so that no worker waits for another and the thread that walks
+      // the tree and writes, which bounds how fast all cores go, reads no manifest: each
+      // worker reads a manifest it meets once.
+      thread_local morvel_expand::EditionResolver editions(edition);
+      file_edition = editions.edition_of(path);
+    }
+    // Every file of the package is left unchecked; its manifest is reported once.
+    if (!file_edition) {
+      const ManifestError& error = *file_edition.error();
+      InputOutput output;
+      output.manifest = error.path;
+      output.manifest_report = manifest_error(style, error);
+      return output;
+    }
     auto text = morvel_expand::read_file(path);
     if (!text) {
-      return InputOutput{{}, bad_path(style, "couldn't read `" + path + "`: " + text.error()), {}};
+      return only(bad_path(style, "couldn't read `" + path + "`: " + text.error()));
     }
-    return expand(SourceFile(std::move(path), *std::move(text)), file_edition, true);
-  };
-  auto give_report = [&](Report report) {
-    jobs.give([report = std::move(report)] { return InputOutput{{}, report, {}}; });
+    return expand(SourceFile(std::move(path), *std::move(text)), *file_edition, true);
   };
   auto report_bad_path = [&](std::string message) {
-    give_report(bad_path(style, std::move(message)));
+    jobs.give([report = bad_path(style, std::move(message))] { return only(report); });
   };
   auto give_path = [&](std::string path) {
-    auto file_edition = options->edition ? *options->edition : editions.edition_of(path);
-    if (!file_edition) {
-      // Every file of the package is left unchecked; its manifest is reported once.
-      if (reported_manifests.insert(file_edition.error()).second) {
-        give_report(manifest_error(style, *file_edition.error()));
-      }
-      return;
-    }
-    jobs.give([&, path = std::move(path), file_edition = *file_edition]() mutable {
-      return expand_path(std::move(path), file_edition);
-    });
+    jobs.give([&, path = std::move(path)]() mutable { return expand_path(std::move(path)); });
   };
 
   std::vector<std::string> paths = options->paths;
@@ -225,7 +242,7 @@ int main(int argc, char** argv) {
       jobs.give([&] {
         auto text = morvel_expand::read_standard_input();
         if (!text) {
-          return InputOutput{{}, bad_path(style, "couldn't read `<stdin>`: " + text.error()), {}};
+          return only(bad_path(style, "couldn't read `<stdin>`: " + text.error()));
         }
         return expand(SourceFile("<stdin>", *std::move(text)), edition, false);
       });

@@ -9,7 +9,7 @@
 // definitions and the callers that hold public items need.
 namespace morvel_macros::format_description::public_ {
 struct Component;
-struct OwnedFormatItem;
+class OwnedFormatItem;
 }  // namespace morvel_macros::format_description::public_
 
 // Internal items into the runtime library's model: modifiers that were not written take

@@ -63,71 +63,10 @@ std::vector<fs::path> root_files(const ManifestTarget& target, const Manifest& m
   return {};
 }
 
-struct Root {
-  fs::path file;
-  std::optional<Edition> edition;
-  bool lib;
-};
-
-// Whether `file` is in the module directory of the target whose root is `root`.
-bool in_module_directory(const fs::path& root, const fs::path& file, const fs::path& package) {
-  const fs::path directory = root.parent_path();
-  static constexpr std::array<std::string_view, 4> kShared = {"src/bin", "examples", "tests",
-                                                              "benches"};
-  for (std::string_view shared : kShared) {
-    if (directory == package / shared) return false;
-  }
-  if (!is_below(file, directory)) return false;
-  return directory != package / "src" || !is_below(file, package / "src/bin");
-}
-
-Edition target_edition(const Manifest& manifest, Edition package_edition, const fs::path& package,
-                       const fs::path& file) {
-  std::vector<Root> roots;
-  bool lib_declared = false;
-  for (const ManifestTarget& target : manifest.targets) {
-    lib_declared = lib_declared || target.kind == Kind::Lib;
-    for (const fs::path& root : root_files(target, manifest)) {
-      roots.push_back(
-          {(package / root).lexically_normal(), target.edition, target.kind == Kind::Lib});
-    }
-  }
-  // The library and binary that cargo finds by their files take the package's edition.
-  if (!lib_declared && is_file(package / "src/lib.rs"))
-    roots.push_back({package / "src/lib.rs", {}, true});
-  const fs::path main = package / "src/main.rs";
-  if (std::ranges::none_of(roots, [&](const Root& root) { return root.file == main; }) &&
-      is_file(main)) {
-    roots.push_back({main, {}, false});
-  }
-
-  for (const Root& root : roots) {
-    if (root.file == file) return root.edition.value_or(package_edition);
-  }
-  // The targets whose module directory holds the file most closely: the library among them,
-  // or else the one edition they all have.
-  std::size_t closest = 0;
-  for (const Root& root : roots) {
-    if (in_module_directory(root.file, file, package))
-      closest = std::max(closest, depth(root.file));
-  }
-  std::vector<const Root*> holders;
-  for (const Root& root : roots) {
-    if (depth(root.file) == closest && in_module_directory(root.file, file, package)) {
-      if (root.lib) return root.edition.value_or(package_edition);
-      holders.push_back(&root);
-    }
-  }
-  const bool one_edition = std::ranges::all_of(
-      holders, [&](const Root* root) { return root->edition == holders.front()->edition; });
-  if (holders.empty() || !one_edition) return package_edition;
-  return holders.front()->edition.value_or(package_edition);
-}
-
 }  // namespace
 
 EditionResolver::Directory& EditionResolver::directory(const fs::path& path) {
-  auto [entry, inserted] = directories_.try_emplace(path);
+  auto [entry, inserted] = directories_.try_emplace(path.native());
   Directory& directory = entry->second;
   if (!inserted) return directory;
   const fs::path manifest = path / kManifestName;
@@ -182,7 +121,7 @@ EditionResolver::Result<std::optional<fs::path>> EditionResolver::owner_of(const
     }
     if (at == at.parent_path()) break;
   }
-  for (const fs::path& at : walked) directories_[at].owner = owner;
+  for (const fs::path& at : walked) directories_[at.native()].owner = owner;
   return owner;
 }
 
@@ -235,17 +174,87 @@ EditionResolver::Result<Edition> EditionResolver::package_edition(const fs::path
 EditionResolver::Files EditionResolver::files_in(const std::string& named) {
   std::error_code error;
   fs::path absolute = fs::absolute(named.empty() ? fs::path(".") : path_from_utf8(named), error);
-  if (error) return {outside_packages_, nullptr, {}};
+  if (error) return {outside_packages_, {}, {}};
   absolute = absolute.lexically_normal();
   // `a/b/` normalises to `a/b/`, with an empty last part.
   if (!absolute.has_filename()) absolute = absolute.parent_path();
   auto owner = owner_of(absolute);
-  if (!owner) return {Unexpected(owner.error()), nullptr, {}};
-  if (!*owner) return {outside_packages_, nullptr, {}};
+  if (!owner) return {Unexpected(owner.error()), {}, {}};
+  if (!*owner) return {outside_packages_, {}, {}};
   const Manifest& manifest = *directory(**owner).manifest;
   const bool own_editions = std::ranges::any_of(
       manifest.targets, [](const ManifestTarget& target) { return target.edition.has_value(); });
-  return {package_edition(**owner), own_editions ? &manifest : nullptr, **owner};
+  std::vector<TargetRoot> roots;
+  if (own_editions) roots = target_roots(manifest, **owner);
+  return {package_edition(**owner), std::move(roots), **owner};
+}
+
+// The root files of the targets of the package in `package`, the ones cargo finds by their
+// files included; asked once for the files of a directory.
+std::vector<EditionResolver::TargetRoot> EditionResolver::target_roots(const Manifest& manifest,
+                                                                       const fs::path& package) {
+  std::vector<TargetRoot> roots;
+  bool lib_declared = false;
+  for (const ManifestTarget& target : manifest.targets) {
+    lib_declared = lib_declared || target.kind == Kind::Lib;
+    for (const fs::path& root : root_files(target, manifest)) {
+      roots.push_back(
+          {(package / root).lexically_normal(), target.edition, target.kind == Kind::Lib, {}});
+    }
+  }
+  // The library and binary that cargo finds by their files take the package's edition.
+  if (!lib_declared && is_file(package / "src/lib.rs"))
+    roots.push_back({package / "src/lib.rs", {}, true, {}});
+  const fs::path main = package / "src/main.rs";
+  if (std::ranges::none_of(roots, [&](const TargetRoot& root) { return root.file == main; }) &&
+      is_file(main)) {
+    roots.push_back({main, {}, false, {}});
+  }
+  // A root directly in a directory of cargo's that holds the roots of many targets has no
+  // module directory; `src` holds the modules of its targets but for `src/bin`.
+  static constexpr std::array<std::string_view, 4> kShared = {"src/bin", "examples", "tests",
+                                                              "benches"};
+  for (TargetRoot& root : roots) {
+    root.depth = depth(root.file);
+    const fs::path directory = root.file.parent_path();
+    if (std::ranges::none_of(kShared, [&](std::string_view shared) {
+          return directory == package / shared;
+        })) {
+      root.modules = directory;
+      root.without_bin = directory == package / "src";
+    }
+  }
+  return roots;
+}
+
+// The edition of `file` among the targets of its package.
+Edition EditionResolver::target_edition(const Files& files, const fs::path& file) {
+  const Edition package_edition = *files.package_edition;
+  const std::vector<TargetRoot>& roots = files.roots;
+  const bool in_bin = is_below(file, files.package / "src/bin");
+  auto in_module_directory = [&](const TargetRoot& root) {
+    return root.modules && is_below(file, *root.modules) && !(root.without_bin && in_bin);
+  };
+  for (const TargetRoot& root : roots) {
+    if (root.file == file) return root.edition.value_or(package_edition);
+  }
+  // The targets whose module directory holds the file most closely: the library among them,
+  // or else the one edition they all have.
+  std::size_t closest = 0;
+  for (const TargetRoot& root : roots) {
+    if (in_module_directory(root)) closest = std::max(closest, root.depth);
+  }
+  std::vector<const TargetRoot*> holders;
+  for (const TargetRoot& root : roots) {
+    if (root.depth == closest && in_module_directory(root)) {
+      if (root.lib) return root.edition.value_or(package_edition);
+      holders.push_back(&root);
+    }
+  }
+  const bool one_edition = std::ranges::all_of(
+      holders, [&](const TargetRoot* root) { return root->edition == holders.front()->edition; });
+  if (holders.empty() || !one_edition) return package_edition;
+  return holders.front()->edition.value_or(package_edition);
 }
 
 morvel_macros::Expected<Edition, const ManifestError*> EditionResolver::edition_of(
@@ -255,11 +264,11 @@ morvel_macros::Expected<Edition, const ManifestError*> EditionResolver::edition_
   auto found = files_.find(directory);
   if (found == files_.end()) found = files_.emplace(directory, files_in(directory)).first;
   const Files& files = found->second;
-  if (!files.package_edition || files.manifest == nullptr) return files.package_edition;
+  if (!files.package_edition || files.roots.empty()) return files.package_edition;
   std::error_code error;
   const fs::path file = fs::absolute(path_from_utf8(path), error).lexically_normal();
   if (error) return files.package_edition;
-  return target_edition(*files.manifest, *files.package_edition, files.package, file);
+  return target_edition(files, file);
 }
 
 }  // namespace morvel_expand

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,18 +75,35 @@ class EditionResolver {
   Result<Edition> inherited_edition(const std::filesystem::path& package);
   Result<const Manifest*> workspace_root(const std::filesystem::path& package);
 
+  /// A target's root file (absolute), its own edition if it has one, and whether it is the
+  /// library.
+  struct TargetRoot {
+    std::filesystem::path file;
+    std::optional<Edition> edition;
+    bool lib;
+    /// The directory whose files are the target's modules, if any, the number of parts of
+    /// `file`, and whether `src/bin` below the module directory is left out.
+    std::optional<std::filesystem::path> modules;
+    std::size_t depth = 0;
+    bool without_bin = false;
+  };
+
   // What the files of one directory, as the caller names it, have in common.
   struct Files {
     Result<Edition> package_edition;
-    /// The manifest of their package, when it gives targets editions of their own, and the
-    /// package's directory; null otherwise.
-    const Manifest* manifest;
+    /// The roots of their package's targets, when some have editions of their own (none
+    /// otherwise), and the package's directory.
+    std::vector<TargetRoot> roots;
     std::filesystem::path package;
   };
   Files files_in(const std::string& named);
+  std::vector<TargetRoot> target_roots(const Manifest& manifest,
+                                       const std::filesystem::path& package);
+  static Edition target_edition(const Files& files, const std::filesystem::path& file);
 
   Edition outside_packages_;
-  std::map<std::filesystem::path, Directory> directories_;
+  /// By the directory's absolute path, as the system writes it.
+  std::unordered_map<std::filesystem::path::string_type, Directory> directories_;
   /// By the directory part of the paths asked about, so that a file costs one lookup.
   std::unordered_map<std::string, Files> files_;
   /// Errors about a manifest found while resolving another one's inheritance.

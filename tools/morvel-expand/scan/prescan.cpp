@@ -474,11 +474,15 @@ class Scanner {
       note_metavariable();
       after_dollar_ = false;
     }
-    const std::string_view name = s_.substr(begin, end - begin);
-    opener_ = opener_ == Opener::RulesBang ? Opener::RulesName
-              : name == "macro_rules"      ? Opener::Rules
-                                           : Opener::Ident;
-    if (name == "use" && invocation_depth_ == 0) {
+    const std::string_view name(s_.data() + begin, end - begin);
+    // `macro_rules` and `use` are told by their first letter before they are compared.
+    const char head = name[0];
+    if (opener_ == Opener::RulesBang) {
+      opener_ = Opener::RulesName;
+    } else {
+      opener_ = head == 'm' && name == "macro_rules" ? Opener::Rules : Opener::Ident;
+    }
+    if (head == 'u' && name == "use" && invocation_depth_ == 0) {
       use_begin_ = begin;
       use_depth_ = open_.size() + 1;
     }
