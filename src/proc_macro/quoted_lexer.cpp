@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "src/proc_macro/literal_lexer.hpp"
@@ -77,7 +79,15 @@ bool scan_double_quoted(SourceCursor& cursor) {
 Expected<void, LexError> check_unicode_escape(SourceCursor& cursor, const Rules& rules,
                                               std::size_t escape_begin) {
   if (!cursor.eat('{')) {
-    return lex_error("incorrect unicode escape sequence", escape_begin, cursor.pos());
+    // The compiler marks the character read in place of the brace, too. When hex digits
+    // follow, it only suggests the braces (which the tool does not show).
+    const char32_t next = cursor.bump();
+    if (is_hex_digit(next)) {
+      return lex_error("incorrect unicode escape sequence", escape_begin, cursor.pos());
+    }
+    return labelled_error("incorrect unicode escape sequence", escape_begin, cursor.pos(),
+                          "incorrect unicode escape sequence",
+                          {"format of unicode escape sequences is `\\u{...}`"});
   }
   std::uint32_t value = 0;
   std::size_t digits = 0;
@@ -85,19 +95,34 @@ Expected<void, LexError> check_unicode_escape(SourceCursor& cursor, const Rules&
     const std::size_t at = cursor.pos();
     const char32_t c = cursor.bump();
     if (c == SourceCursor::kEnd) {
-      return lex_error("unterminated unicode escape", escape_begin, cursor.pos());
+      return labelled_error("unterminated unicode escape", escape_begin, cursor.pos(),
+                            "missing a closing `}`");
     }
     if (c == '_' && digits == 0) {
-      return lex_error("invalid start of unicode escape: `_`", at, cursor.pos());
+      return labelled_error("invalid start of unicode escape: `_`", at, cursor.pos(),
+                            "invalid start of unicode escape");
     }
     if (c == '_') continue;
     if (c == '}') {
-      if (digits == 0) return lex_error("empty unicode escape", escape_begin, cursor.pos());
-      if (digits > 6) return lex_error("overlong unicode escape", escape_begin, cursor.pos());
-      if (rules.bytes)
-        return lex_error("unicode escape in byte string", escape_begin, cursor.pos());
+      if (digits == 0) {
+        return labelled_error("empty unicode escape", escape_begin, cursor.pos(),
+                              "this escape must have at least 1 hex digit");
+      }
+      if (digits > 6) {
+        return labelled_error("overlong unicode escape", escape_begin, cursor.pos(),
+                              "must have at most 6 hex digits");
+      }
+      if (rules.bytes) {
+        return labelled_error(
+            "unicode escape in byte string", escape_begin, cursor.pos(),
+            "unicode escape in byte string",
+            {"unicode escape sequences cannot be used as a byte or in a byte string"});
+      }
       if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        return lex_error("invalid unicode character escape", escape_begin, cursor.pos());
+        return labelled_error("invalid unicode character escape", escape_begin, cursor.pos(),
+                              "invalid escape",
+                              {value > 0x10FFFF ? "unicode escape must be at most 10FFFF"
+                                                : "unicode escape must not be a surrogate"});
       }
       if (rules.c_string && value == 0) {
         return lex_error(std::string(kNulInCString), escape_begin, cursor.pos());
@@ -105,8 +130,8 @@ Expected<void, LexError> check_unicode_escape(SourceCursor& cursor, const Rules&
       return {};
     }
     if (!is_hex_digit(c)) {
-      return lex_error("invalid character in unicode escape: `" + describe_char(c) + "`", at,
-                       cursor.pos());
+      return labelled_error("invalid character in unicode escape: `" + describe_char(c) + "`", at,
+                            cursor.pos(), "invalid character in unicode escape");
     }
     // Past six digits the escape is already overlong; the value no longer matters.
     if (++digits <= 6) value = value * 16 + hex_value(c);
@@ -124,18 +149,44 @@ Expected<void, LexError> check_hex_escape(SourceCursor& cursor, const Rules& rul
       return lex_error("numeric character escape is too short", escape_begin, cursor.pos());
     }
     if (!is_hex_digit(c)) {
-      return lex_error("invalid character in numeric character escape: `" + describe_char(c) + "`",
-                       at, cursor.pos());
+      return labelled_error(
+          "invalid character in numeric character escape: `" + describe_char(c) + "`", at,
+          cursor.pos(), "invalid character in numeric character escape");
     }
     value = value * 16 + hex_value(c);
   }
   if (value > 0x7F && !rules.bytes && !rules.c_string) {
-    return lex_error("out of range hex escape", escape_begin, cursor.pos());
+    const std::string digits(cursor.text().substr(cursor.pos() - 2, 2));
+    char upper[4];
+    const auto [end, ec] = std::to_chars(upper, upper + sizeof upper, value, 16);
+    std::string unicode(upper, end);
+    std::ranges::transform(unicode, unicode.begin(), [](char h) { return h >= 'a' ? h - 32 : h; });
+    return labelled_error("out of range hex escape", escape_begin, cursor.pos(),
+                          "must be a character in the range [\\x00-\\x7f]",
+                          {"if you want to write a byte literal, use `b'\\x" + digits + "'`",
+                           "if you want to write a Unicode character, use `'\\u{" + unicode +
+                               "}'`"});
   }
   if (value == 0 && rules.c_string) {
     return lex_error(std::string(kNulInCString), escape_begin, cursor.pos());
   }
   return {};
+}
+
+// An escape of no meaning, marked at its character as the compiler marks it.
+Unexpected<LexError> unknown_escape(char32_t c, std::size_t end, const Rules& rules) {
+  const std::string what = rules.bytes ? "unknown byte escape" : "unknown character escape";
+  std::string help = "for more information, visit "
+                     "<https://doc.rust-lang.org/reference/tokens.html#literals>";
+  const bool plain_string = !rules.single_quoted && !rules.bytes && !rules.c_string;
+  if (c == '{' || (c == '}' && plain_string)) {
+    help = "if used in a formatting string, curly braces are escaped with `{{` and `}}`";
+  } else if (c == '\r') {
+    help = "this is an isolated carriage return; consider checking your editor and version "
+           "control settings";
+  }
+  const std::size_t begin = end - (c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4);
+  return labelled_error(what + ": `" + describe_char(c) + "`", begin, end, what, {help});
 }
 
 // escape := "\" ( "n" | "r" | "t" | "\" | "0" | "'" | '"' | "x" hex_escape | "u" unicode_escape ),
@@ -161,8 +212,7 @@ Expected<void, LexError> check_escape(SourceCursor& cursor, const Rules& rules,
     case SourceCursor::kEnd:
       return lex_error("invalid trailing slash in literal", escape_begin, cursor.pos());
     default:
-      return lex_error("unknown character escape: `" + describe_char(c) + "`", escape_begin,
-                       cursor.pos());
+      return unknown_escape(c, cursor.pos(), rules);
   }
 }
 
@@ -192,14 +242,33 @@ Expected<void, LexError> check_unit(SourceCursor& cursor, const Rules& rules) {
                      at, cursor.pos());
   }
   if (is_bare_cr(c, cursor)) {
-    return lex_error("bare CR not allowed in string, use \\r instead", at, cursor.pos());
+    return lex_error("bare CR not allowed in string, use `\\r` instead", at, cursor.pos());
   }
   if (rules.bytes && c >= 0x80) {
-    return lex_error(rules.single_quoted ? "non-ASCII character in byte literal"
-                                         : "non-ASCII character in byte string literal",
-                     at, cursor.pos());
+    LexError error =
+        labelled_error(rules.single_quoted ? "non-ASCII character in byte literal"
+                                           : "non-ASCII character in byte string literal",
+                       at, cursor.pos(), "must be ASCII")
+            .error();
+    // Past U+00FF the compiler has no `\\xHH` to suggest for a byte, and says why.
+    if (rules.single_quoted && c > 0xFF) {
+      error.labels.push_back(
+          {{at, cursor.pos()}, true, "this multibyte character does not fit into a single byte"});
+    }
+    return Unexpected(std::move(error));
   }
   if (rules.c_string && c == 0) return lex_error(std::string(kNulInCString), at, cursor.pos());
+  return {};
+}
+
+// Moves past the suffix of a quoted literal, which cannot be `_` alone (a number's `_` is
+// one of its digits).
+Expected<void, LexError> eat_quoted_suffix(SourceCursor& cursor) {
+  const std::size_t at = cursor.pos();
+  eat_literal_suffix(cursor);
+  if (cursor.pos() == at + 1 && cursor.text()[at] == '_') {
+    return lex_error("underscore literal suffix is not allowed", at, at + 1);
+  }
   return {};
 }
 
@@ -220,7 +289,11 @@ Expected<void, LexError> lex_quoted(SourceCursor& cursor, QuotedKind kind, std::
 
   SourceCursor content(cursor.text().substr(0, content_end), content_begin);
   if (rules.single_quoted) {
-    if (content.at_end()) return lex_error("empty character literal", begin, cursor.pos());
+    // The compiler marks the empty place between the quotes.
+    if (content.at_end()) {
+      return labelled_error("empty character literal", content_begin, content_begin,
+                            "empty character literal");
+    }
     if (auto checked = check_unit(content, rules); !checked) return checked;
     if (!content.at_end()) {
       return lex_error("character literal may only contain one codepoint", begin, cursor.pos());
@@ -230,8 +303,7 @@ Expected<void, LexError> lex_quoted(SourceCursor& cursor, QuotedKind kind, std::
       if (auto checked = check_unit(content, rules); !checked) return checked;
     }
   }
-  eat_literal_suffix(cursor);
-  return {};
+  return eat_quoted_suffix(cursor);
 }
 
 // raw_string := { "#" } '"' { any } '"' { "#" }, as many `#` at the end as at the start.
@@ -269,15 +341,15 @@ Expected<void, LexError> lex_raw_string(SourceCursor& cursor, RawKind kind, std:
     if (is_bare_cr(c, content))
       return lex_error("bare CR not allowed in raw string", at, content.pos());
     if (kind == RawKind::ByteStr && c >= 0x80) {
-      return lex_error("non-ASCII character in raw byte string literal", at, content.pos());
+      return labelled_error("non-ASCII character in raw byte string literal", at, content.pos(),
+                            "must be ASCII");
     }
     if (kind == RawKind::CStr && c == 0) {
       return lex_error(std::string(kNulInCString), at, content.pos());
     }
   }
   cursor = SourceCursor(cursor.text(), closing_at + closing.size());
-  eat_literal_suffix(cursor);
-  return {};
+  return eat_quoted_suffix(cursor);
 }
 
 }  // namespace morvel_macros::proc_macro::detail

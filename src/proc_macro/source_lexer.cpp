@@ -458,8 +458,12 @@ std::size_t tokens_begin(std::string_view source) {
 Expected<TokenStream, LexError> lex(std::string_view source, SourceSpans& spans,
                                     std::size_t base_offset) {
   auto offset = [base_offset](LexError error) {
-    error.range.begin += base_offset;
-    error.range.end += base_offset;
+    auto shift = [base_offset](ByteRange& range) {
+      range.begin += base_offset;
+      range.end += base_offset;
+    };
+    shift(error.range);
+    for (LexLabel& label : error.labels) shift(label.range);
     return Unexpected(std::move(error));
   };
   if (const auto bad = detail::find_invalid_utf8(source)) {

@@ -28,12 +28,27 @@ class SourceSpans {
   std::vector<ByteRange> ranges_;
 };
 
+/// A place a `LexError` points at, as the compiler marks it.
+struct LexLabel {
+  ByteRange range;
+  /// Underlined with `^` (the error's own place) rather than `-`.
+  bool primary = false;
+  /// The text beside the underline; empty for none.
+  std::string text = {};
+};
+
 /// Source text the Rust lexer would reject, and where.
 struct LexError {
   std::string message;
+  /// Where the error is reported: the first of its primary places.
   ByteRange range;
   /// The compiler's error code of the message (`E0765`), or empty when it has none.
   std::string_view code = {};
+  /// Every place the compiler marks, in the order it lists them; empty when `range` alone is
+  /// marked, without a label.
+  std::vector<LexLabel> labels = {};
+  /// The compiler's `help:` lines under the snippet.
+  std::vector<std::string> helps = {};
 };
 
 /// The most groups that may be open at once: past what the compiler takes (it overflows its

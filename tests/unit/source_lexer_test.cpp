@@ -165,7 +165,7 @@ TEST(SourceLexer, CharacterAndByteLiterals) {
   ok("b'a' b'\\xFF' b'\\0' 'a'suffix",
      "Literal(b'a') Literal(b'\\xFF') Literal(b'\\0') Literal('a'suffix)");
   ok("'/'", "Literal('/')");
-  fail("''", "empty character literal", "''");
+  fail("''", "empty character literal", "");
   fail("'ab'", "character literal may only contain one codepoint", "'ab'");
   fail("'\\na'", "character literal may only contain one codepoint", "'\\na'");
   // `'a` is a lifetime; what follows it is lexed on its own.
@@ -173,7 +173,10 @@ TEST(SourceLexer, CharacterAndByteLiterals) {
   fail("'\t'", "character constant must be escaped: `\\t`", "\t");
   fail("'''", "character constant must be escaped: `'`", "'");
   fail("b'\n'", "byte constant must be escaped: `\\n`", "\n");
-  fail("'\\q'", "unknown character escape: `q`", "\\q");
+  fail("'\\q'", "unknown character escape: `q`", "q");
+  fail("b'\\q'", "unknown byte escape: `q`", "q");
+  fail("'\\é'", "unknown character escape: `\\u{e9}`", "é");
+  fail("'a'_", "underscore literal suffix is not allowed", "_");
   fail("'\\x80'", "out of range hex escape", "\\x80");
   fail("b'é'", "non-ASCII character in byte literal", "é");
   fail("b'\\u{41}'", "unicode escape in byte string", "\\u{41}");
@@ -195,12 +198,13 @@ TEST(SourceLexer, StringLiterals) {
   fail("\"a\\\"", "unterminated double quote string", "\"a\\\"");
   fail("b\"abc", "unterminated double quote byte string", "\"abc");
   fail("c\"abc", "unterminated C string", "\"abc");
-  fail("\"\\q\"", "unknown character escape: `q`", "\\q");
-  fail("\"\\\r\"", "unknown character escape: `\\r`", "\\\r");
+  fail("\"\\q\"", "unknown character escape: `q`", "q");
+  fail("\"\\\r\"", "unknown character escape: `\\r`", "\r");
   fail("\"\\x80\"", "out of range hex escape", "\\x80");
   fail("\"\\x4\"", "numeric character escape is too short", "\\x4");
   fail("\"\\xg0\"", "invalid character in numeric character escape: `g`", "g");
-  fail("\"\\u1234\"", "incorrect unicode escape sequence", "\\u");
+  fail("\"\\u1234\"", "incorrect unicode escape sequence", "\\u1");
+  fail("\"\\u\"", "incorrect unicode escape sequence", "\\u");
   fail("\"\\u{}\"", "empty unicode escape", "\\u{}");
   fail("\"\\u{_1}\"", "invalid start of unicode escape: `_`", "_");
   fail("\"\\u{12\"", "unterminated unicode escape", "\\u{12");
@@ -209,8 +213,12 @@ TEST(SourceLexer, StringLiterals) {
   fail("\"\\u{110000}\"", "invalid unicode character escape", "\\u{110000}");
   fail("\"\\u{D800}\"", "invalid unicode character escape", "\\u{D800}");
   fail("b\"\\u{41}\"", "unicode escape in byte string", "\\u{41}");
-  fail("\"a\rb\"", "bare CR not allowed in string, use \\r instead", "\r");
+  fail("\"a\rb\"", "bare CR not allowed in string, use `\\r` instead", "\r");
   fail("b\"é\"", "non-ASCII character in byte string literal", "é");
+  // A suffix may begin with `_`, but not be `_` alone; a number's `_` is one of its digits.
+  ok("\"a\"_b 1_ 1.0_", "Literal(\"a\"_b) Literal(1_) Literal(1.0_)");
+  fail("\"Foo\"_", "underscore literal suffix is not allowed", "_");
+  fail("br#\"a\"#_", "underscore literal suffix is not allowed", "_");
   fail("c\"a\\0\"", "null characters in C string literals are not supported", "\\0");
   fail("c\"\\x00\"", "null characters in C string literals are not supported", "\\x00");
   fail("c\"\\u{0}\"", "null characters in C string literals are not supported", "\\u{0}");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ class Reporter {
       std::cerr << render(diagnostic, file, colour_, width_);
     }
     ++errors_;
+    if (!diagnostic.code.empty()) codes_.insert(diagnostic.code);
     status_ = std::max(status_, status_if_failed);
   }
 
@@ -66,6 +68,7 @@ class Reporter {
               {},
               {}},
              nullptr, kFailed);
+      note_error_codes();
     }
     return status_;
   }
@@ -76,6 +79,32 @@ class Reporter {
   std::optional<std::size_t> width_;
   int status_ = kExpanded;
   std::size_t errors_ = 0;
+  std::set<std::string_view> codes_;
+
+  // rustc's pointers to `rustc --explain` for the error codes it reported, after the count.
+  void note_error_codes() const {
+    if (codes_.empty()) return;
+    auto note = [this](std::string message) {
+      const Diagnostic diagnostic{std::move(message), {}, {}, morvel_expand::Level::FailureNote};
+      const std::string rendered = render(diagnostic, nullptr, false, width_);
+      std::cerr << (format_ == MessageFormat::Json ? to_json(diagnostic, nullptr, rendered) + "\n"
+                                                   : rendered);
+    };
+    const std::string first(*codes_.begin());
+    if (codes_.size() == 1) {
+      note("For more information about this error, try `rustc --explain " + first + "`.");
+      return;
+    }
+    // rustc lists nine codes at most.
+    std::string listed;
+    std::size_t count = 0;
+    for (std::string_view code : codes_) {
+      if (count++ == 9) break;
+      listed += (listed.empty() ? "" : ", ") + std::string(code);
+    }
+    note("Some errors have detailed explanations: " + listed + (codes_.size() > 9 ? "..." : "."));
+    note("For more information about an error, try `rustc --explain " + first + "`.");
+  }
 };
 
 }  // namespace

@@ -13,6 +13,8 @@ enum class Level {
   Error,  ///< `error: ...`
   Help,   ///< `= help: ...`
   Note,   ///< `= note: ...`
+  /// A closing line of a failed run, printed as it is (`For more information ...`).
+  FailureNote,
 };
 
 /// The word rustc prints for `level`.
@@ -38,7 +40,8 @@ struct SubDiagnostic {
 struct Diagnostic {
   /// The text after `error: `.
   std::string message;
-  /// The places it concerns, the first primary one first; none for an error of no place.
+  /// The places it concerns, none for an error of no place; it is reported at the first of
+  /// the primary ones in the file.
   std::vector<SpanLabel> spans;
   std::vector<SubDiagnostic> children;
   Level level = Level::Error;

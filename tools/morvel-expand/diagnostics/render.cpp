@@ -483,6 +483,7 @@ void draw_footer(StyledBuffer& buffer, const Diagnostic& diagnostic, std::size_t
 
 std::string render(const Diagnostic& diagnostic, const SourceFile* file, bool colour,
                    std::optional<std::size_t> terminal_width) {
+  if (diagnostic.level == Level::FailureNote) return diagnostic.message + "\n";
   StyledBuffer buffer;
   const std::size_t title = buffer.push_row();
   std::string level(level_name(diagnostic.level));
@@ -503,9 +504,12 @@ std::string render(const Diagnostic& diagnostic, const SourceFile* file, bool co
   if (file != nullptr && !diagnostic.spans.empty()) {
     const Layout layout(diagnostic, *file);
     width = std::to_string(layout.max_line_number()).size();
-    const auto primary = std::ranges::find_if(diagnostic.spans, &SpanLabel::primary);
-    const Position at = file->position(
-        (primary != diagnostic.spans.end() ? *primary : diagnostic.spans[0]).range.begin);
+    // rustc reports a message at the first of its primary places in the file.
+    std::optional<std::size_t> first;
+    for (const SpanLabel& span : diagnostic.spans) {
+      if (span.primary) first = std::min(first.value_or(span.range.begin), span.range.begin);
+    }
+    const Position at = file->position(first.value_or(diagnostic.spans[0].range.begin));
     const std::size_t arrow = buffer.push_row();
     buffer.puts(arrow, width, "--> ", Style::Gutter);
     buffer.puts(arrow, width + 4,

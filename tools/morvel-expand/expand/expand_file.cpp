@@ -17,6 +17,8 @@ namespace morvel_expand {
 namespace {
 
 using morvel_macros::proc_macro::ByteRange;
+using morvel_macros::proc_macro::LexError;
+using morvel_macros::proc_macro::LexLabel;
 using morvel_macros::proc_macro::SourceSpans;
 using morvel_macros::proc_macro::Span;
 using morvel_macros::proc_macro::TokenStream;
@@ -70,6 +72,19 @@ Diagnostic diagnose(CompileError error, const Invocation& invocation, const Sour
   return diagnostic;
 }
 
+// A lex error as the tool reports it: its places with their labels and its help lines.
+Diagnostic lex_diagnostic(LexError error) {
+  Diagnostic diagnostic{std::move(error.message), {}, {}, Level::Error, {}, error.code};
+  if (error.labels.empty()) diagnostic.spans.push_back({error.range, true, {}});
+  for (LexLabel& label : error.labels) {
+    diagnostic.spans.push_back({label.range, label.primary,
+                                label.text.empty() ? std::nullopt
+                                                   : std::optional(std::move(label.text))});
+  }
+  for (std::string& help : error.helps) diagnostic.children.push_back({Level::Help, std::move(help)});
+  return diagnostic;
+}
+
 // The invocations that `prescan` found, each lexed on its own; nothing if one does not lex,
 // which leaves the decision to the lexer's run over the whole file.
 std::optional<std::vector<Invocation>> lex_candidates(const std::string& source,
@@ -107,9 +122,7 @@ FileExpansion expand_file(const SourceFile& file, bool with_text) {
     storage.clear();
     auto trees = morvel_macros::proc_macro::lex(source, spans);
     if (!trees) {
-      const auto& error = trees.error();
-      return {std::nullopt,
-              {{error.message, {{error.range, true, {}}}, {}, Level::Error, {}, error.code}}};
+      return {std::nullopt, {lex_diagnostic(std::move(trees).error())}};
     }
     storage.push_back(*std::move(trees));
     invocations = find_invocations(storage.back(), spans);
