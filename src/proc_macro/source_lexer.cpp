@@ -133,24 +133,41 @@ class Lexer {
   // Spans are registered at `base_offset` + the byte index in `source`, so that trees made
   // from a part of a file have the file's offsets.
   Lexer(std::string_view source, std::size_t start, SourceSpans& spans, std::size_t base_offset)
-      : cursor_(source, start), spans_(spans), base_offset_(base_offset) {}
+      : cursor_(source, start), spans_(spans), base_offset_(base_offset), start_(start) {}
 
   Expected<TokenStream, LexError> run() {
     while (!cursor_.at_end()) {
       if (auto stepped = token(); !stepped) return Unexpected(stepped.error());
+      if (unexpected_close_) break;
     }
-    if (!open_.empty()) {
-      const std::size_t at = open_.back().open;
-      return lex_error("unclosed delimiter", at, at + 1);
-    }
+    if (!unmatched_.empty() || unexpected_close_ || !open_.empty()) return delimiter_error();
     return std::move(top_);
   }
+
+  // Makes the lexer keep what rustc's delimiter errors mention beyond the open groups: the
+  // brace blocks closed so far. Only a second run over text that failed does that.
+  void keep_blocks() { keep_blocks_ = true; }
 
  private:
   struct OpenGroup {
     Delimiter delimiter;
     std::size_t open;
     TokenStream stream;
+  };
+
+  // A closing delimiter that did not match the innermost open group, which rustc reports
+  // once the whole file is lexed, having closed that group there.
+  struct Unmatched {
+    Delimiter found;
+    std::size_t at;
+    std::size_t unclosed;
+    std::optional<std::size_t> candidate;
+  };
+
+  // A pair of braces, `{` at `open` and `}` at `close`.
+  struct Block {
+    std::size_t open;
+    std::size_t close;
   };
 
   Span span(std::size_t begin, std::size_t end) {
@@ -388,19 +405,190 @@ class Lexer {
 
   Expected<void, LexError> close(Delimiter delimiter) {
     const std::size_t at = cursor_.pos();
-    const auto ch = static_cast<char>(cursor_.bump());
     if (open_.empty()) {
-      return lex_error(std::string("unexpected closing delimiter: `") + ch + "`", at, at + 1);
+      unexpected_close_ = {delimiter, at};
+      return {};
     }
     if (open_.back().delimiter != delimiter) {
-      return lex_error(std::string("mismatched closing delimiter: `") + ch + "`", at, at + 1);
+      recover_mismatch(delimiter, at);
+      return {};
     }
+    cursor_.bump();
     OpenGroup closed = std::move(open_.back());
     open_.pop_back();
+    if (keep_blocks_ && delimiter == Delimiter::Brace) {
+      blocks_.push_back({closed.open, at});
+      const std::string_view inside = cursor_.text().substr(closed.open, at - closed.open);
+      if (closed.stream.empty() && inside.find('\n') == inside.npos) {
+        empty_blocks_.push_back({closed.open, at + 1});
+      }
+    }
     Group group(closed.delimiter, std::move(closed.stream));
     group.set_span(span(closed.open, cursor_.pos()));
     push(std::move(group));
     return {};
+  }
+
+  // Goes on past a closing delimiter that does not match the innermost group as rustc does:
+  // the group ends there, and the delimiter is left for an outer group of its kind, if one is
+  // open, to close. It is recorded once, however many groups it ends.
+  void recover_mismatch(Delimiter delimiter, std::size_t at) {
+    if (unmatched_.empty() || unmatched_.back().at != at) {
+      Unmatched unmatched{delimiter, at, open_.back().open, std::nullopt};
+      // The last open group of the delimiter's kind that is indented as it is.
+      for (const OpenGroup& group : open_) {
+        if (group.delimiter == delimiter && same_indentation(at, group.open)) {
+          unmatched.candidate = group.open;
+        }
+      }
+      unmatched_.push_back(unmatched);
+    }
+    open_.pop_back();
+    if (std::ranges::none_of(open_, [&](const OpenGroup& g) { return g.delimiter == delimiter; })) {
+      cursor_.bump();
+    }
+  }
+
+  // Whether the lines of two places are indented alike: the same count of whitespace bytes
+  // before them, from their line's start.
+  bool same_indentation(std::size_t a, std::size_t b) const {
+    return indentation(a) == indentation(b);
+  }
+  std::size_t indentation(std::size_t at) const {
+    const std::string_view text = cursor_.text();
+    const std::size_t newline = text.rfind('\n', at == 0 ? 0 : at - 1);
+    const std::size_t line = newline == text.npos || newline >= at ? 0 : newline + 1;
+    const std::string_view before = text.substr(line, at - line);
+    const std::size_t indent = before.find_first_not_of(" \t\v\f\r");
+    return indent == before.npos ? before.size() : indent;
+  }
+
+  // The first delimiter error as rustc orders them: the mismatched closing delimiters first,
+  // but for those that an unexpected closing delimiter at the top level takes as its own
+  // labels, then that unexpected delimiter or the end of a text with open groups.
+  Expected<TokenStream, LexError> delimiter_error() {
+    const bool absorbs = unexpected_close_.has_value();
+    for (const Unmatched& unmatched : unmatched_) {
+      if (!absorbs || unmatched.found == Delimiter::Brace) return mismatch_error(unmatched);
+    }
+    if (!keep_blocks_) {
+      // The labels about brace blocks need every block: lex again, keeping them.
+      SourceSpans scratch;
+      Lexer again(cursor_.text(), start_, scratch, 0);
+      again.keep_blocks();
+      return again.run();
+    }
+    return Unexpected(absorbs ? unexpected_close_error() : unclosed_error());
+  }
+
+  static char closing_char(Delimiter delimiter) {
+    return delimiter == Delimiter::Parenthesis ? ')' : delimiter == Delimiter::Bracket ? ']' : '}';
+  }
+
+  Unexpected<LexError> mismatch_error(const Unmatched& unmatched) const {
+    LexError error{std::string("mismatched closing delimiter: `") + closing_char(unmatched.found) +
+                       "`",
+                   {unmatched.unclosed, unmatched.unclosed + 1}};
+    error.labels.push_back(
+        {{unmatched.at, unmatched.at + 1}, true, "mismatched closing delimiter"});
+    if (unmatched.candidate) {
+      error.labels.push_back({{*unmatched.candidate, *unmatched.candidate + 1},
+                              false,
+                              "closing delimiter possibly meant for this"});
+    }
+    error.labels.push_back(
+        {{unmatched.unclosed, unmatched.unclosed + 1}, true, "unclosed delimiter"});
+    return Unexpected(std::move(error));
+  }
+
+  LexError unclosed_error() const {
+    const std::size_t end = cursor_.text().size();
+    LexError error{"this file contains an unclosed delimiter", {end, end}};
+    // rustc names the first five open groups, and counts the rest at the sixth.
+    constexpr std::size_t kShown = 5;
+    for (std::size_t i = 0; i < open_.size() && i <= kShown; ++i) {
+      const std::size_t more = open_.size() - kShown;
+      std::string text = i < kShown ? "unclosed delimiter"
+                         : more == 1
+                             ? "another 1 unclosed delimiter begins from here"
+                             : "another " + std::to_string(more) +
+                                   " unclosed delimiters begin from here";
+      error.labels.push_back({{open_[i].open, open_[i].open + 1}, false, std::move(text)});
+    }
+    label_suspicious_block(error, open_.back().delimiter);
+    error.labels.push_back({{end, end}, true, {}});
+    return error;
+  }
+
+  LexError unexpected_close_error() const {
+    const auto [delimiter, at] = *unexpected_close_;
+    LexError error{std::string("unexpected closing delimiter: `") + closing_char(delimiter) + "`",
+                   {at, at + 1}};
+    bool missing_open = false;
+    for (const Unmatched& unmatched : unmatched_) {
+      error.labels.push_back(
+          {{unmatched.unclosed, unmatched.unclosed + 1}, false, "the nearest open delimiter"});
+      error.labels.push_back({{unmatched.at, unmatched.at},
+                              false,
+                              std::string("missing open `") +
+                                  (unmatched.found == Delimiter::Parenthesis ? '(' : '[') +
+                                  "` for this delimiter"});
+      missing_open = true;
+    }
+    if (!missing_open) label_suspicious_block(error, delimiter);
+    error.labels.push_back({{at, at + 1}, true, "unexpected closing delimiter"});
+    return error;
+  }
+
+  // rustc's guess at the block that was not meant to close where it does: the innermost brace
+  // block whose braces are indented differently, not inside a block whose braces agree. With
+  // none, and no group open, the last block closed.
+  void label_suspicious_block(LexError& error, Delimiter delimiter) const {
+    struct Candidate {
+      ByteRange range;  // from the `{` to the `}`, which it leaves out
+      bool same;
+    };
+    std::vector<Candidate> blocks;
+    for (const Block& block : blocks_) {
+      blocks.push_back({{block.open, block.close}, same_indentation(block.open, block.close)});
+    }
+    std::ranges::stable_sort(blocks, {}, [](const Candidate& c) { return c.range.begin; });
+    auto contains = [](ByteRange outer, ByteRange inner) {
+      return outer.begin <= inner.begin && inner.end <= outer.end;
+    };
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      if (!blocks[i].same) continue;
+      for (std::size_t j = i + 1; j < blocks.size(); ++j) {
+        if (contains(blocks[i].range, blocks[j].range)) blocks[j].same = true;
+      }
+    }
+    const auto suspicious = std::ranges::find_if(blocks.rbegin(), blocks.rend(),
+                                                 [](const Candidate& c) { return !c.same; });
+    if (suspicious != blocks.rend()) {
+      const ByteRange range = suspicious->range;
+      error.labels.push_back(
+          {{range.begin, range.begin}, false, "this delimiter might not be properly closed..."});
+      error.labels.push_back({{range.end, range.end},
+                              false,
+                              "...as it matches this but it has different indentation"});
+      if (delimiter != Delimiter::Brace) return;
+      for (const ByteRange empty : empty_blocks_) {
+        if (contains(range, empty)) {
+          error.labels.push_back(
+              {empty, false, "block is empty, you might have not meant to close it"});
+          break;
+        }
+      }
+      return;
+    }
+    if (blocks_.empty() || !open_.empty()) return;
+    const Block last = blocks_.back();
+    if (std::ranges::find(empty_blocks_, ByteRange{last.open, last.close + 1}) !=
+        empty_blocks_.end()) {
+      return;
+    }
+    error.labels.push_back({{last.open, last.open + 1}, false, "this opening brace..."});
+    error.labels.push_back({{last.close, last.close + 1}, false, "...matches this closing brace"});
   }
 
   SourceCursor cursor_;
@@ -408,6 +596,14 @@ class Lexer {
   std::size_t base_offset_;
   std::vector<OpenGroup> open_;
   TokenStream top_;
+  std::size_t start_;
+  // The delimiter errors met so far, which end the run only at the end of the text (or at an
+  // unexpected closing delimiter), as rustc reports them after every other lex error.
+  std::vector<Unmatched> unmatched_;
+  std::optional<std::pair<Delimiter, std::size_t>> unexpected_close_;
+  bool keep_blocks_ = false;
+  std::vector<Block> blocks_;
+  std::vector<ByteRange> empty_blocks_;
 };
 
 }  // namespace

@@ -36,21 +36,25 @@ ERR
 
 lex_error "mismatched delimiter" 'f(rede!(1:00]' <<'ERR'
 error: mismatched closing delimiter: `]`
- --> <expr>:1:13
+ --> <expr>:1:8
   |
 1 | f(rede!(1:00]
-  |             ^
+  |        ^    ^ mismatched closing delimiter
+  |        |
+  |        unclosed delimiter
 
 error: aborting due to 1 previous error
 
 ERR
 
 lex_error "unclosed delimiter" 'f(rede!(1:00)' <<'ERR'
-error: unclosed delimiter
- --> <expr>:1:2
+error: this file contains an unclosed delimiter
+ --> <expr>:1:14
   |
 1 | f(rede!(1:00)
-  |  ^
+  |  -           ^
+  |  |
+  |  unclosed delimiter
 
 error: aborting due to 1 previous error
 

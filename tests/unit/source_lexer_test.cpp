@@ -273,11 +273,60 @@ TEST(SourceLexer, Comments) {
 TEST(SourceLexer, Groups) {
   ok("f(a, [b], {c})", "Ident(f) ( Ident(a) Punct(,) [ Ident(b) ] Punct(,) { Ident(c) } )");
   ok("() [[]] {}", "( ) [ [ ] ] { }");
+  // A mismatch is reported at the group it ends; an unclosed group at the end of the text.
   fail("a)", "unexpected closing delimiter: `)`", ")");
-  fail("(a]", "mismatched closing delimiter: `]`", "]");
-  fail("{(})", "mismatched closing delimiter: `}`", "}");
-  fail("f(a, [b)", "mismatched closing delimiter: `)`", ")");
-  fail("f(a, (b)", "unclosed delimiter", "(");
+  fail("(a]", "mismatched closing delimiter: `]`", "(");
+  fail("{(})", "mismatched closing delimiter: `}`", "(");
+  fail("f(a, [b)", "mismatched closing delimiter: `)`", "[");
+  fail("f(a, (b)", "this file contains an unclosed delimiter", "");
+  // A mismatch is reported after every other lex error, as rustc orders them.
+  fail("(a] \"\\q\"", "unknown character escape: `q`", "q");
+}
+
+// Each place a delimiter error marks, as `offset^label` for a primary one and `offset-label`
+// for another, in the order rustc 1.95 lists them (its JSON output on the same text).
+TEST(SourceLexer, DelimiterErrorLabels) {
+  const struct {
+    std::string_view source;
+    std::string_view labels;
+  } cases[] = {
+      {"f(1]", "3^mismatched closing delimiter 1^unclosed delimiter"},
+      // The open brace indented as the closing one is what it was possibly meant for.
+      {"fn f() {\n    g(1\n}\n",
+       "17^mismatched closing delimiter 7-closing delimiter possibly meant for this "
+       "14^unclosed delimiter"},
+      {"fn f() {\n    if x {\n        g();\n}\n",
+       "7-unclosed delimiter 18-this delimiter might not be properly closed... "
+       "33-...as it matches this but it has different indentation 35^"},
+      {"fn f() {\n}\n}\n",
+       "7-this opening brace... 9-...matches this closing brace "
+       "11^unexpected closing delimiter"},
+      // An empty block inside the suspicious one is pointed out.
+      {"fn f() {\n  if a {\n    if b {}\n}\n",
+       "7-unclosed delimiter 16-this delimiter might not be properly closed... "
+       "30-...as it matches this but it has different indentation "
+       "27-block is empty, you might have not meant to close it 32^"},
+      // An unexpected brace at the top takes the mismatched parentheses and brackets as its own.
+      {"{\n a(b[c)];\n}\n",
+       "6-the nearest open delimiter 8-missing open `(` for this delimiter "
+       "0-the nearest open delimiter 9-missing open `[` for this delimiter "
+       "12^unexpected closing delimiter"},
+      {"((((((((", "0-unclosed delimiter 1-unclosed delimiter 2-unclosed delimiter "
+                   "3-unclosed delimiter 4-unclosed delimiter "
+                   "5-another 3 unclosed delimiters begin from here 8^"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    SourceSpans spans;
+    auto lexed = lex(c.source, spans);
+    ASSERT_FALSE(lexed);
+    std::string labels;
+    for (const LexLabel& label : lexed.error().labels) {
+      if (!labels.empty()) labels += ' ';
+      labels += std::to_string(label.range.begin) + (label.primary ? "^" : "-") + label.text;
+    }
+    EXPECT_EQ(labels, c.labels);
+  }
 }
 
 TEST(SourceLexer, NestingIsBounded) {
