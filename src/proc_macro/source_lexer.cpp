@@ -26,6 +26,7 @@ ByteRange SourceSpans::range(Span span) const {
 
 namespace {
 
+using detail::is_emoji;
 using detail::is_ident_continue;
 using detail::is_ident_start;
 using detail::lex_error;
@@ -132,8 +133,13 @@ class Lexer {
  public:
   // Spans are registered at `base_offset` + the byte index in `source`, so that trees made
   // from a part of a file have the file's offsets.
-  Lexer(std::string_view source, std::size_t start, SourceSpans& spans, std::size_t base_offset)
-      : cursor_(source, start), spans_(spans), base_offset_(base_offset), start_(start) {}
+  Lexer(std::string_view source, std::size_t start, SourceSpans& spans, std::size_t base_offset,
+        std::vector<ByteRange>* emoji_identifiers = nullptr)
+      : cursor_(source, start),
+        spans_(spans),
+        base_offset_(base_offset),
+        start_(start),
+        emoji_identifiers_(emoji_identifiers) {}
 
   Expected<TokenStream, LexError> run() {
     while (!cursor_.at_end()) {
@@ -205,6 +211,7 @@ class Lexer {
       push(punct);
       return {};
     }
+    if (is_emoji(c)) return emoji_identifier(begin);
     return lex_error("unknown start of token: " + detail::describe_char(c), begin, cursor_.pos());
   }
 
@@ -256,10 +263,24 @@ class Lexer {
     cursor_.bump();
     cursor_.bump_while(is_ident_continue);
     const char32_t next = cursor_.peek();
+    if (next >= 0x80 && is_emoji(next)) return emoji_identifier(begin);
     // Reserved for future literal and identifier forms.
     if (next == '#' || next == '"' || next == '\'') {
       return lex_error("prefix `" + std::string(slice(begin)) + "` is unknown", begin,
                        cursor_.pos());
+    }
+    push(Ident(std::string(slice(begin)), span(begin, cursor_.pos())));
+    return {};
+  }
+
+  // An identifier with emoji in it, the cursor past its first emoji or its part before one:
+  // it runs on over identifier characters, emoji and zero-width joiners.
+  Expected<void, LexError> emoji_identifier(std::size_t begin) {
+    constexpr char32_t kZeroWidthJoiner = 0x200D;
+    cursor_.bump_while(
+        [](char32_t c) { return is_ident_continue(c) || is_emoji(c) || c == kZeroWidthJoiner; });
+    if (emoji_identifiers_ != nullptr) {
+      emoji_identifiers_->push_back({base_offset_ + begin, base_offset_ + cursor_.pos()});
     }
     push(Ident(std::string(slice(begin)), span(begin, cursor_.pos())));
     return {};
@@ -597,6 +618,7 @@ class Lexer {
   std::vector<OpenGroup> open_;
   TokenStream top_;
   std::size_t start_;
+  std::vector<ByteRange>* emoji_identifiers_;
   // The delimiter errors met so far, which end the run only at the end of the text (or at an
   // unexpected closing delimiter), as rustc reports them after every other lex error.
   std::vector<Unmatched> unmatched_;
@@ -652,7 +674,8 @@ std::size_t tokens_begin(std::string_view source) {
 }  // namespace detail
 
 Expected<TokenStream, LexError> lex(std::string_view source, SourceSpans& spans,
-                                    std::size_t base_offset) {
+                                    std::size_t base_offset,
+                                    std::vector<ByteRange>* emoji_identifiers) {
   auto offset = [base_offset](LexError error) {
     auto shift = [base_offset](ByteRange& range) {
       range.begin += base_offset;
@@ -665,7 +688,8 @@ Expected<TokenStream, LexError> lex(std::string_view source, SourceSpans& spans,
   if (const auto bad = detail::find_invalid_utf8(source)) {
     return offset({"stream did not contain valid UTF-8", {*bad, *bad + 1}});
   }
-  auto trees = Lexer(source, detail::tokens_begin(source), spans, base_offset).run();
+  auto trees =
+      Lexer(source, detail::tokens_begin(source), spans, base_offset, emoji_identifiers).run();
   if (!trees) return offset(std::move(trees).error());
   return trees;
 }

@@ -72,7 +72,12 @@ std::size_t tokens_begin(std::string_view source);
 /// nested groups; comments, whitespace, a leading byte order mark and shebang line dropped.
 /// Every tree's span is registered in `spans`, as the byte range of `source` it covers (a
 /// group: from its opening to its closing delimiter), offset by `base_offset`.
+///
+/// An identifier with an emoji in it is lexed as an identifier, as the compiler lexes it to
+/// report it only once the whole file has been read: its range goes to `emoji_identifiers`
+/// when that is given.
 Expected<TokenStream, LexError> lex(std::string_view source, SourceSpans& spans,
-                                    std::size_t base_offset = 0);
+                                    std::size_t base_offset = 0,
+                                    std::vector<ByteRange>* emoji_identifiers = nullptr);
 
 }  // namespace morvel_macros::proc_macro

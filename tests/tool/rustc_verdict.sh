@@ -202,4 +202,419 @@ expect_stdout <<'OUT'
 60 62 58 60 [('pub const D: morvel::Date = morvel_macros::date!(2021-02-29);', 58, 60)]
 OUT
 
+
+# rustc's lexer words. Each file below fails to lex, or has identifiers that rustc rejects,
+# and each expectation is rustc 1.95's own output on the file (`rustc --edition 2021
+# --crate-type lib --emit=metadata`), its name standing for the path.
+
+# source_lines NAME LINE...: writes the lines to $work/NAME.rs.
+source_lines() {
+  local name=$1
+  shift
+  printf '%s\n' "$@" | source_file "$name.rs" >/dev/null
+}
+
+# in_macro NAME TOKENS: writes $work/NAME.rs with TOKENS in a call of a token-tree macro.
+in_macro() {
+  source_lines "$1" 'macro_rules! m { ($($t:tt)*) => {} }' "m! { $2 }"
+}
+
+# verdict NAME: checks $work/NAME.rs, which must give standard input as its errors, with FILE
+# for the file's path.
+verdict() {
+  run "$1" --check "$work/$1.rs"
+  expect_status 1
+  expect_no_stdout
+  sed "s|FILE|$work/$1.rs|g" | expect_stderr
+}
+
+# A quoted literal's suffix cannot be `_` alone.
+in_macro underscore_suffix '"Foo"_'
+verdict underscore_suffix <<'ERR'
+error: underscore literal suffix is not allowed
+ --> FILE:2:11
+  |
+2 | m! { "Foo"_ }
+  |           ^
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro underscore_suffix_raw '1_ "a"_b br#"x"#_'
+verdict underscore_suffix_raw <<'ERR'
+error: underscore literal suffix is not allowed
+ --> FILE:2:22
+  |
+2 | m! { 1_ "a"_b br#"x"#_ }
+  |                      ^
+
+error: aborting due to 1 previous error
+
+ERR
+
+# Escapes: marked at the character rustc names, with its label and help lines.
+in_macro byte_escape 'b'\''\f'\'''
+verdict byte_escape <<'ERR'
+error: unknown byte escape: `f`
+ --> FILE:2:9
+  |
+2 | m! { b'\f' }
+  |         ^ unknown byte escape
+  |
+  = help: for more information, visit <https://doc.rust-lang.org/reference/tokens.html#literals>
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro byte_string_escape 'b"a\f"'
+verdict byte_string_escape <<'ERR'
+error: unknown byte escape: `f`
+ --> FILE:2:10
+  |
+2 | m! { b"a\f" }
+  |          ^ unknown byte escape
+  |
+  = help: for more information, visit <https://doc.rust-lang.org/reference/tokens.html#literals>
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro brace_escape '"\{"'
+verdict brace_escape <<'ERR'
+error: unknown character escape: `{`
+ --> FILE:2:8
+  |
+2 | m! { "\{" }
+  |        ^ unknown character escape
+  |
+  = help: if used in a formatting string, curly braces are escaped with `{{` and `}}`
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro out_of_range_hex '"\xaB"'
+verdict out_of_range_hex <<'ERR'
+error: out of range hex escape
+ --> FILE:2:7
+  |
+2 | m! { "\xaB" }
+  |       ^^^^ must be a character in the range [\x00-\x7f]
+  |
+  = help: if you want to write a byte literal, use `b'\xaB'`
+  = help: if you want to write a Unicode character, use `'\u{AB}'`
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro surrogate_escape ''\''\u{D800}'\'''
+verdict surrogate_escape <<'ERR'
+error: invalid unicode character escape
+ --> FILE:2:7
+  |
+2 | m! { '\u{D800}' }
+  |       ^^^^^^^^ invalid escape
+  |
+  = help: unicode escape must not be a surrogate
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro unicode_escape_in_byte 'b'\''\u{41}'\'''
+verdict unicode_escape_in_byte <<'ERR'
+error: unicode escape in byte string
+ --> FILE:2:8
+  |
+2 | m! { b'\u{41}' }
+  |        ^^^^^^ unicode escape in byte string
+  |
+  = help: unicode escape sequences cannot be used as a byte or in a byte string
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro no_brace_unicode_escape '"a\u"'
+verdict no_brace_unicode_escape <<'ERR'
+error: incorrect unicode escape sequence
+ --> FILE:2:8
+  |
+2 | m! { "a\u" }
+  |        ^^ incorrect unicode escape sequence
+  |
+  = help: format of unicode escape sequences is `\u{...}`
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro overlong_unicode_escape '"\u{1234567}"'
+verdict overlong_unicode_escape <<'ERR'
+error: overlong unicode escape
+ --> FILE:2:7
+  |
+2 | m! { "\u{1234567}" }
+  |       ^^^^^^^^^^^ must have at most 6 hex digits
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro multibyte_byte 'b'\''中'\'''
+verdict multibyte_byte <<'ERR'
+error: non-ASCII character in byte literal
+ --> FILE:2:8
+  |
+2 | m! { b'中' }
+  |        ^^
+  |        |
+  |        must be ASCII
+  |        this multibyte character does not fit into a single byte
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro non_ascii_raw_byte_string 'br"é"'
+verdict non_ascii_raw_byte_string <<'ERR'
+error: non-ASCII character in raw byte string literal
+ --> FILE:2:9
+  |
+2 | m! { br"é" }
+  |         ^ must be ASCII
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro empty_char ''\'''\'''
+verdict empty_char <<'ERR'
+error: empty character literal
+ --> FILE:2:7
+  |
+2 | m! { '' }
+  |       ^ empty character literal
+
+error: aborting due to 1 previous error
+
+ERR
+
+# Delimiters: where rustc reports them, with its labels and its guesses from indentation.
+source_lines unclosed 'fn f() {' '    let x = 1;'
+verdict unclosed <<'ERR'
+error: this file contains an unclosed delimiter
+ --> FILE:2:16
+  |
+1 | fn f() {
+  |        - unclosed delimiter
+2 |     let x = 1;
+  |               ^
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines unclosed_indentation 'fn f() {' '    if true {' '        g();' '}'
+verdict unclosed_indentation <<'ERR'
+error: this file contains an unclosed delimiter
+ --> FILE:4:3
+  |
+1 | fn f() {
+  |        - unclosed delimiter
+2 |     if true {
+  |             - this delimiter might not be properly closed...
+3 |         g();
+4 | }
+  | -^
+  | |
+  | ...as it matches this but it has different indentation
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines unclosed_empty_block 'fn f() {' '  if a {' '    if b {}' '}'
+verdict unclosed_empty_block <<'ERR'
+error: this file contains an unclosed delimiter
+ --> FILE:4:3
+  |
+1 | fn f() {
+  |        - unclosed delimiter
+2 |   if a {
+  |        - this delimiter might not be properly closed...
+3 |     if b {}
+  |          -- block is empty, you might have not meant to close it
+4 | }
+  | -^
+  | |
+  | ...as it matches this but it has different indentation
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines unclosed_many 'const A: () = (((((((('
+verdict unclosed_many <<'ERR'
+error: this file contains an unclosed delimiter
+ --> FILE:1:24
+  |
+1 | const A: () = ((((((((
+  |               ------  ^
+  |               ||||||
+  |               |||||another 3 unclosed delimiters begin from here
+  |               ||||unclosed delimiter
+  |               |||unclosed delimiter
+  |               ||unclosed delimiter
+  |               |unclosed delimiter
+  |               unclosed delimiter
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines mismatched 'fn f() {' '    g(1];' '}'
+verdict mismatched <<'ERR'
+error: mismatched closing delimiter: `]`
+ --> FILE:2:6
+  |
+2 |     g(1];
+  |      ^ ^ mismatched closing delimiter
+  |      |
+  |      unclosed delimiter
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines mismatched_candidate 'fn f() {' '    g(1' '}'
+verdict mismatched_candidate <<'ERR'
+error: mismatched closing delimiter: `}`
+ --> FILE:2:6
+  |
+1 | fn f() {
+  |        - closing delimiter possibly meant for this
+2 |     g(1
+  |      ^ unclosed delimiter
+3 | }
+  | ^ mismatched closing delimiter
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines mismatched_candidate_same_line 'fn f() { g(1 }'
+verdict mismatched_candidate_same_line <<'ERR'
+error: mismatched closing delimiter: `}`
+ --> FILE:1:11
+  |
+1 | fn f() { g(1 }
+  |        -  ^  ^ mismatched closing delimiter
+  |        |  |
+  |        |  unclosed delimiter
+  |        closing delimiter possibly meant for this
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines unexpected 'fn f() {' '}' '}'
+verdict unexpected <<'ERR'
+error: unexpected closing delimiter: `}`
+ --> FILE:3:1
+  |
+1 | fn f() {
+  |        - this opening brace...
+2 | }
+  | - ...matches this closing brace
+3 | }
+  | ^ unexpected closing delimiter
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines unexpected_missing_open 'fn f() {' '    a(b[c)];' '}'
+verdict unexpected_missing_open <<'ERR'
+error: unexpected closing delimiter: `}`
+ --> FILE:3:1
+  |
+1 | fn f() {
+  |        - the nearest open delimiter
+2 |     a(b[c)];
+  |        - -- missing open `[` for this delimiter
+  |        | |
+  |        | missing open `(` for this delimiter
+  |        the nearest open delimiter
+3 | }
+  | ^ unexpected closing delimiter
+
+error: aborting due to 1 previous error
+
+ERR
+
+# Identifiers with emoji: lexed, and reported after every other error, one error per name.
+source_lines emoji_inside 'fn a👩() {}'
+verdict emoji_inside <<'ERR'
+error: identifiers cannot contain emoji: `a👩`
+ --> FILE:1:4
+  |
+1 | fn a👩() {}
+  |    ^^^
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines emoji_first 'fn 👩a() {}' 'fn g() { 👩a(); }'
+verdict emoji_first <<'ERR'
+error: identifiers cannot contain emoji: `👩a`
+ --> FILE:1:4
+  |
+1 | fn 👩a() {}
+  |    ^^^
+2 | fn g() { 👩a(); }
+  |          ^^^
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro emoji_two 'a👩 b👩‍👩 c©'
+verdict emoji_two <<'ERR'
+error: identifiers cannot contain emoji: `a👩`
+ --> FILE:2:6
+  |
+2 | m! { a👩 b👩👩 c© }
+  |      ^^^
+
+error: identifiers cannot contain emoji: `b👩👩`
+ --> FILE:2:9
+  |
+2 | m! { a👩 b👩👩 c© }
+  |          ^^^^^
+
+error: identifiers cannot contain emoji: `c©`
+ --> FILE:2:14
+  |
+2 | m! { a👩 b👩👩 c© }
+  |                ^^
+
+error: aborting due to 3 previous errors
+
+ERR
+source_lines emoji_unclosed 'fn a👩() {'
+verdict emoji_unclosed <<'ERR'
+error: this file contains an unclosed delimiter
+ --> FILE:1:11
+  |
+1 | fn a👩() {
+  |          -^
+  |          |
+  |          unclosed delimiter
+
+error: aborting due to 1 previous error
+
+ERR
+
+# The same places, labels and help lines in JSON: rustc's own first line on each file.
+for name in unclosed_indentation byte_escape; do
+  run "$name, JSON" --check --message-format=json "$work/$name.rs"
+  head -1 "$work/stderr" >"$work/stdout"
+  case $name in
+    unclosed_indentation) expected=$(cat <<'JSON'
+{"$message_type":"diagnostic","message":"this file contains an unclosed delimiter","code":null,"level":"error","spans":[{"file_name":"FILE","byte_start":7,"byte_end":8,"line_start":1,"line_end":1,"column_start":8,"column_end":9,"is_primary":false,"text":[{"text":"fn f() {","highlight_start":8,"highlight_end":9}],"label":"unclosed delimiter","suggested_replacement":null,"suggestion_applicability":null,"expansion":null},{"file_name":"FILE","byte_start":21,"byte_end":21,"line_start":2,"line_end":2,"column_start":13,"column_end":13,"is_primary":false,"text":[{"text":"    if true {","highlight_start":13,"highlight_end":13}],"label":"this delimiter might not be properly closed...","suggested_replacement":null,"suggestion_applicability":null,"expansion":null},{"file_name":"FILE","byte_start":36,"byte_end":36,"line_start":4,"line_end":4,"column_start":1,"column_end":1,"is_primary":false,"text":[{"text":"}","highlight_start":1,"highlight_end":1}],"label":"...as it matches this but it has different indentation","suggested_replacement":null,"suggestion_applicability":null,"expansion":null},{"file_name":"FILE","byte_start":38,"byte_end":38,"line_start":4,"line_end":4,"column_start":3,"column_end":3,"is_primary":true,"text":[{"text":"}","highlight_start":3,"highlight_end":3}],"label":null,"suggested_replacement":null,"suggestion_applicability":null,"expansion":null}],"children":[],"rendered":"error: this file contains an unclosed delimiter\n --> FILE:4:3\n  |\n1 | fn f() {\n  |        - unclosed delimiter\n2 |     if true {\n  |             - this delimiter might not be properly closed...\n3 |         g();\n4 | }\n  | -^\n  | |\n  | ...as it matches this but it has different indentation\n\n"}
+JSON
+) ;;
+    byte_escape) expected=$(cat <<'JSON'
+{"$message_type":"diagnostic","message":"unknown byte escape: `f`","code":null,"level":"error","spans":[{"file_name":"FILE","byte_start":45,"byte_end":46,"line_start":2,"line_end":2,"column_start":9,"column_end":10,"is_primary":true,"text":[{"text":"m! { b'\\f' }","highlight_start":9,"highlight_end":10}],"label":"unknown byte escape","suggested_replacement":null,"suggestion_applicability":null,"expansion":null}],"children":[{"message":"for more information, visit <https://doc.rust-lang.org/reference/tokens.html#literals>","code":null,"level":"help","spans":[],"children":[],"rendered":null}],"rendered":"error: unknown byte escape: `f`\n --> FILE:2:9\n  |\n2 | m! { b'\\f' }\n  |         ^ unknown byte escape\n  |\n  = help: for more information, visit <https://doc.rust-lang.org/reference/tokens.html#literals>\n\n"}
+JSON
+) ;;
+  esac
+  printf '%s\n' "$expected" | sed "s|FILE|$work/$name.rs|g" | expect_stdout
+done
+
 finish

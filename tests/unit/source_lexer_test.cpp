@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvel_macros::proc_macro {
 namespace {
@@ -92,11 +93,25 @@ TEST(SourceLexer, Identifiers) {
   fail("\u0301e", "unknown start of token: \\u{301}", "\u0301");
   // Unicode 15 letters (U+1E4D0), and characters that Unicode 15 leaves unassigned, which the
   // compiler's newer Unicode may have made letters; a character known to be no letter (a
-  // no-break space, an emoji, a noncharacter) is still refused.
+  // no-break space, a noncharacter) is still refused.
   ok("\U0001E4D0 a\U0001E4D0 \u0378 a\u0378", "Ident(\U0001E4D0) Ident(a\U0001E4D0) Ident(\u0378) Ident(a\u0378)");
   fail("a \u00A0", "unknown start of token: \\u{a0}", "\u00A0");
-  fail("a \U0001F600", "unknown start of token: \\u{1f600}", "\U0001F600");
   fail("a \uFDD0", "unknown start of token: \\u{fdd0}", "\uFDD0");
+  // Emoji make an identifier, with what follows them and zero-width joiners, which the
+  // compiler rejects only after the whole file: the lexer hands over where each one is. A
+  // quote after one does not make it an unknown prefix.
+  {
+    constexpr std::string_view source = "a \U0001F600b\u200D\u00A9 c\u00A9\"x\"";
+    SourceSpans spans;
+    std::vector<ByteRange> emoji;
+    auto lexed = lex(source, spans, 0, &emoji);
+    ASSERT_TRUE(lexed);
+    EXPECT_EQ(describe(*lexed),
+              "Ident(a) Ident(\U0001F600b\u200D\u00A9) Ident(c\u00A9) Literal(\"x\")");
+    ASSERT_EQ(emoji.size(), 2U);
+    EXPECT_EQ(source.substr(emoji[0].begin, emoji[0].end - emoji[0].begin), "\U0001F600b\u200D\u00A9");
+    EXPECT_EQ(source.substr(emoji[1].begin, emoji[1].end - emoji[1].begin), "c\u00A9");
+  }
   fail("r#crate", "`crate` cannot be a raw identifier", "r#crate");
   fail("r#_", "`_` cannot be a raw identifier", "r#_");
   fail("a foo\"bar\"", "prefix `foo` is unknown", "foo");

@@ -85,6 +85,26 @@ Diagnostic lex_diagnostic(LexError error) {
   return diagnostic;
 }
 
+// rustc's errors for identifiers with emoji, which it gives once the whole crate is read:
+// after every other error, one for each identifier with all its places, in the order of
+// their first place.
+void report_emoji_identifiers(std::vector<Diagnostic>& diagnostics, std::string_view source,
+                              const std::vector<ByteRange>& places) {
+  std::vector<std::pair<std::string_view, Diagnostic>> found;
+  for (const ByteRange place : places) {
+    const std::string_view name = source.substr(place.begin, place.end - place.begin);
+    auto same = std::ranges::find(found, name, &std::pair<std::string_view, Diagnostic>::first);
+    if (same == found.end()) {
+      found.emplace_back(name, Diagnostic{"identifiers cannot contain emoji: `" +
+                                              std::string(name) + "`",
+                                          {}, {}});
+      same = std::prev(found.end());
+    }
+    same->second.spans.push_back({place, true, {}});
+  }
+  for (auto& [name, diagnostic] : found) diagnostics.push_back(std::move(diagnostic));
+}
+
 // The invocations that `prescan` found, each lexed on its own; nothing if one does not lex,
 // which leaves the decision to the lexer's run over the whole file.
 std::optional<std::vector<Invocation>> lex_candidates(const std::string& source,
@@ -114,13 +134,16 @@ FileExpansion expand_file(const SourceFile& file, bool with_text) {
   SourceSpans spans;
   std::deque<TokenStream> storage;
   std::optional<std::vector<Invocation>> invocations;
+  // The prescan vouches for ASCII tokens only, so identifiers with emoji are found by the
+  // lexer's run over the whole file.
+  std::vector<ByteRange> emoji_identifiers;
   if (const auto found = prescan(source)) {
     invocations = lex_candidates(source, *found, spans, storage);
   }
   if (!invocations) {
     spans = SourceSpans();
     storage.clear();
-    auto trees = morvel_macros::proc_macro::lex(source, spans);
+    auto trees = morvel_macros::proc_macro::lex(source, spans, 0, &emoji_identifiers);
     if (!trees) {
       return {std::nullopt, {lex_diagnostic(std::move(trees).error())}};
     }
@@ -150,6 +173,7 @@ FileExpansion expand_file(const SourceFile& file, bool with_text) {
     }
   }
   if (with_text) expansion.text->append(source, copied);
+  report_emoji_identifiers(expansion.diagnostics, source, emoji_identifiers);
   return expansion;
 }
 
