@@ -265,12 +265,38 @@ class Lexer {
     const char32_t next = cursor_.peek();
     if (next >= 0x80 && is_emoji(next)) return emoji_identifier(begin);
     // Reserved for future literal and identifier forms.
-    if (next == '#' || next == '"' || next == '\'') {
-      return lex_error("prefix `" + std::string(slice(begin)) + "` is unknown", begin,
-                       cursor_.pos());
-    }
+    if (next == '#' || next == '"' || next == '\'') return unknown_prefix(begin);
     push(Ident(std::string(slice(begin)), span(begin, cursor_.pos())));
     return {};
+  }
+
+  // An identifier directly before `#`, `"` or `'`, with rustc's guess at what was meant.
+  Unexpected<LexError> unknown_prefix(std::size_t begin) const {
+    const std::size_t end = cursor_.pos();
+    const std::string prefix(slice(begin));
+    LexError error{"prefix `" + prefix + "` is unknown", {begin, end}};
+    error.labels.push_back({{begin, end}, true, "unknown prefix"});
+    error.notes.emplace_back("prefixed identifiers and literals are reserved since Rust 2021");
+    if (prefix == "rb" || prefix == "rc") {
+      const bool bytes = prefix == "rb";
+      error.suggestions.push_back(
+          {bytes ? "use `br` for a raw byte string" : "use `cr` for a raw C-string",
+           {{{begin, end}, bytes ? "br" : "cr"}}});
+    } else if (cursor_.peek() == '\'' && last_lifetime_ && cursor_.peek(2) != '\'' &&
+               cursor_.text().substr(*last_lifetime_, end - *last_lifetime_).find('\n') ==
+                   std::string_view::npos) {
+      // `'hello world'`: a lifetime, then this prefix before a quote on the same line.
+      error.suggestions.push_back(meant_string(end));
+    } else {
+      error.suggestions.push_back({"consider inserting whitespace here", {{{end, end}, " "}}});
+    }
+    return Unexpected(std::move(error));
+  }
+
+  // rustc's guess that a lifetime and the quote at `quote` were meant as a string's quotes.
+  LexSuggestion meant_string(std::size_t quote) const {
+    return {"if you meant to write a string literal, use double quotes",
+            {{{*last_lifetime_, *last_lifetime_ + 1}, "\""}, {{quote, quote + 1}, "\""}}};
   }
 
   // An identifier with emoji in it, the cursor past its first emoji or its part before one:
@@ -327,6 +353,7 @@ class Lexer {
     if (starts_with_number) {
       return lex_error("lifetimes cannot start with a number", begin, cursor_.pos());
     }
+    last_lifetime_ = begin;
     // Both trees span the whole lifetime, as the compiler's do.
     const Span whole = span(begin, cursor_.pos());
     Punct tick('\'', Spacing::Joint);
@@ -337,7 +364,12 @@ class Lexer {
   }
 
   Expected<void, LexError> char_literal(std::size_t begin) {
-    return literal(detail::lex_quoted(cursor_, detail::QuotedKind::Char, begin), begin);
+    auto read = detail::lex_quoted(cursor_, detail::QuotedKind::Char, begin);
+    // An unclosed quote after a lifetime: rustc guesses that the two were a string's quotes.
+    if (!read && read.error().code == "E0762" && last_lifetime_) {
+      read.error().suggestions.push_back(meant_string(begin));
+    }
+    return literal(std::move(read), begin);
   }
 
   // line_comment := "//" { any but line feed }; "///" (not "////") and "//!" are doc comments.
@@ -507,9 +539,9 @@ class Lexer {
   }
 
   Unexpected<LexError> mismatch_error(const Unmatched& unmatched) const {
-    LexError error{std::string("mismatched closing delimiter: `") + closing_char(unmatched.found) +
-                       "`",
-                   {unmatched.unclosed, unmatched.unclosed + 1}};
+    LexError error{
+        std::string("mismatched closing delimiter: `") + closing_char(unmatched.found) + "`",
+        {unmatched.unclosed, unmatched.unclosed + 1}};
     error.labels.push_back(
         {{unmatched.at, unmatched.at + 1}, true, "mismatched closing delimiter"});
     if (unmatched.candidate) {
@@ -529,11 +561,10 @@ class Lexer {
     constexpr std::size_t kShown = 5;
     for (std::size_t i = 0; i < open_.size() && i <= kShown; ++i) {
       const std::size_t more = open_.size() - kShown;
-      std::string text = i < kShown ? "unclosed delimiter"
-                         : more == 1
-                             ? "another 1 unclosed delimiter begins from here"
-                             : "another " + std::to_string(more) +
-                                   " unclosed delimiters begin from here";
+      std::string text =
+          i < kShown  ? "unclosed delimiter"
+          : more == 1 ? "another 1 unclosed delimiter begins from here"
+                      : "another " + std::to_string(more) + " unclosed delimiters begin from here";
       error.labels.push_back({{open_[i].open, open_[i].open + 1}, false, std::move(text)});
     }
     label_suspicious_block(error, open_.back().delimiter);
@@ -619,6 +650,8 @@ class Lexer {
   TokenStream top_;
   std::size_t start_;
   std::vector<ByteRange>* emoji_identifiers_;
+  // Where the last lifetime began, for rustc's guesses about quotes.
+  std::optional<std::size_t> last_lifetime_;
   // The delimiter errors met so far, which end the run only at the end of the text (or at an
   // unexpected closing delimiter), as rustc reports them after every other lex error.
   std::vector<Unmatched> unmatched_;
@@ -683,6 +716,9 @@ Expected<TokenStream, LexError> lex(std::string_view source, SourceSpans& spans,
     };
     shift(error.range);
     for (LexLabel& label : error.labels) shift(label.range);
+    for (LexSuggestion& suggestion : error.suggestions) {
+      for (auto& part : suggestion.parts) shift(part.first);
+    }
     return Unexpected(std::move(error));
   };
   if (const auto bad = detail::find_invalid_utf8(source)) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "src/proc_macro/expected.hpp"
@@ -37,6 +38,17 @@ struct LexLabel {
   std::string text = {};
 };
 
+/// A change the compiler proposes with an error: each range of the source replaced by its
+/// text.
+struct LexSuggestion {
+  std::string message;
+  std::vector<std::pair<ByteRange, std::string>> parts;
+  /// Shown as a snippet of its own, never as a label beside the underline.
+  bool verbose = true;
+  /// How sure the compiler is of it, as its JSON names that.
+  std::string_view applicability = "MaybeIncorrect";
+};
+
 /// Source text the Rust lexer would reject, and where.
 struct LexError {
   std::string message;
@@ -49,6 +61,9 @@ struct LexError {
   std::vector<LexLabel> labels = {};
   /// The compiler's `help:` lines under the snippet.
   std::vector<std::string> helps = {};
+  /// Its `note:` lines, which it gives before the help lines.
+  std::vector<std::string> notes = {};
+  std::vector<LexSuggestion> suggestions = {};
 };
 
 /// The most groups that may be open at once: past what the compiler takes (it overflows its

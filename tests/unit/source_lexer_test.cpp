@@ -109,7 +109,8 @@ TEST(SourceLexer, Identifiers) {
     EXPECT_EQ(describe(*lexed),
               "Ident(a) Ident(\U0001F600b\u200D\u00A9) Ident(c\u00A9) Literal(\"x\")");
     ASSERT_EQ(emoji.size(), 2U);
-    EXPECT_EQ(source.substr(emoji[0].begin, emoji[0].end - emoji[0].begin), "\U0001F600b\u200D\u00A9");
+    EXPECT_EQ(source.substr(emoji[0].begin, emoji[0].end - emoji[0].begin),
+              "\U0001F600b\u200D\u00A9");
     EXPECT_EQ(source.substr(emoji[1].begin, emoji[1].end - emoji[1].begin), "c\u00A9");
   }
   fail("r#crate", "`crate` cannot be a raw identifier", "r#crate");
@@ -250,10 +251,13 @@ TEST(SourceLexer, RawStringLiterals) {
   // More closing marks than opening ones: the rest is punctuation.
   ok("r#\"a\"##", "Literal(r#\"a\"#) Punct(#)");
   ok("r#\"\"#", "Literal(r#\"\"#)");
-  fail("r#\"abc\"", "unterminated raw string", "r#\"");
-  fail("br##\"a\"#", "unterminated raw string", "br##\"");
+  // An unclosed raw string is marked at its start, its delimitation up to the bad character.
+  fail("r#\"abc\"", "unterminated raw string", "");
+  fail("br##\"a\"#", "unterminated raw string", "");
   fail("r##x\"\"##", "found invalid character; only `#` is allowed in raw string delimitation: x",
-       "x");
+       "r##x");
+  fail("r#", "found invalid character; only `#` is allowed in raw string delimitation: \\u{0}",
+       "r#");
   fail("r\"a\rb\"", "bare CR not allowed in raw string", "\r");
   // The compiler reads a CRLF as LF before it lexes: a raw string holds no CR.
   ok("r\"a\r\nb\" br#\"\r\n\"#", "Literal(r\"a\nb\") Literal(br#\"\n\"#)");
@@ -298,6 +302,51 @@ TEST(SourceLexer, Groups) {
   fail("(a] \"\\q\"", "unknown character escape: `q`", "q");
 }
 
+// The changes the lexer's errors suggest, as `message|begin-end:text;...`, each as rustc 1.95
+// suggests it (its JSON output on the same text).
+TEST(SourceLexer, Suggestions) {
+  const struct {
+    std::string_view source;
+    std::string_view suggestion;
+  } cases[] = {
+      {"'\\q'",
+       "if you meant to write a literal backslash (perhaps escaping in a regular expression), "
+       "consider a raw string literal|0-4:r\"\\q\""},
+      {"\"\\q\"x",
+       "if you meant to write a literal backslash (perhaps escaping in a regular expression), "
+       "consider a raw string literal|0-4:r\"\\q\""},
+      {"\"\\u12\"", "format of unicode escape sequences uses braces|1-5:\\u{12}"},
+      {"\"\\u{12\"", "terminate the unicode escape|6-6:}"},
+      {"b'\u00E9'",
+       "if you meant to use the unicode code point for '\u00E9', use a \\xHH escape|2-4:\\xE9"},
+      {"b\"\u4E2D\"",
+       "if you meant to use the UTF-8 encoding of '\u4E2D', use \\xHH escapes|2-5:\\xE4\\xB8\\xAD"},
+      {"'ab'", "if you meant to write a string literal, use double quotes|0-1:\";3-4:\""},
+      {"'\t'", "escape the character|1-2:\\t"},
+      {"rb\"x\"", "use `br` for a raw byte string|0-2:br"},
+      {"x\"y\"", "consider inserting whitespace here|1-1: "},
+      {"r##\"a\"#", "consider terminating the string here|6-7:##"},
+      // After a lifetime, a quote that a prefix or nothing closes: a string was meant.
+      {"'hello world'",
+       "if you meant to write a string literal, use double quotes|0-1:\";12-13:\""},
+      {"'a '", "if you meant to write a string literal, use double quotes|0-1:\";3-4:\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    SourceSpans spans;
+    auto lexed = lex(c.source, spans);
+    ASSERT_FALSE(lexed);
+    ASSERT_EQ(lexed.error().suggestions.size(), 1U);
+    const LexSuggestion& suggestion = lexed.error().suggestions.front();
+    std::string shown = suggestion.message + "|";
+    for (const auto& [range, text] : suggestion.parts) {
+      if (!shown.ends_with('|')) shown += ';';
+      shown += std::to_string(range.begin) + "-" + std::to_string(range.end) + ":" + text;
+    }
+    EXPECT_EQ(shown, c.suggestion);
+  }
+}
+
 // Each place a delimiter error marks, as `offset^label` for a primary one and `offset-label`
 // for another, in the order rustc 1.95 lists them (its JSON output on the same text).
 TEST(SourceLexer, DelimiterErrorLabels) {
@@ -326,9 +375,10 @@ TEST(SourceLexer, DelimiterErrorLabels) {
        "6-the nearest open delimiter 8-missing open `(` for this delimiter "
        "0-the nearest open delimiter 9-missing open `[` for this delimiter "
        "12^unexpected closing delimiter"},
-      {"((((((((", "0-unclosed delimiter 1-unclosed delimiter 2-unclosed delimiter "
-                   "3-unclosed delimiter 4-unclosed delimiter "
-                   "5-another 3 unclosed delimiters begin from here 8^"},
+      {"((((((((",
+       "0-unclosed delimiter 1-unclosed delimiter 2-unclosed delimiter "
+       "3-unclosed delimiter 4-unclosed delimiter "
+       "5-another 3 unclosed delimiters begin from here 8^"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);

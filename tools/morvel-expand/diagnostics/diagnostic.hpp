@@ -36,6 +36,10 @@ struct SubDiagnostic {
   std::string message;
 };
 
+/// A change proposed with a message, shown under its snippet or, when short, beside the
+/// underline.
+using Suggestion = morvel_macros::proc_macro::LexSuggestion;
+
 /// One message as the tool reports it.
 struct Diagnostic {
   /// The text after `error: `.
@@ -51,6 +55,8 @@ struct Diagnostic {
   /// rustc's error code of the message (`E0765`), shown as `error[E0765]: ...`; empty for
   /// none.
   std::string_view code = {};
+  /// Shown after the children, in rustc's JSON children of their own.
+  std::vector<Suggestion> suggestions = {};
 };
 
 }  // namespace morvel_expand
