@@ -203,6 +203,7 @@ expect_stdout <<'OUT'
 OUT
 
 
+
 # rustc's lexer words. Each file below fails to lex, or has identifiers that rustc rejects,
 # and each expectation is rustc 1.95's own output on the file (`rustc --edition 2021
 # --crate-type lib --emit=metadata`), its name standing for the path.
@@ -388,6 +389,247 @@ error: empty character literal
   |
 2 | m! { '' }
   |       ^ empty character literal
+
+error: aborting due to 1 previous error
+
+ERR
+
+# Suggestions: beside the underline when short, else under the snippet, with + under what is
+# added or as - and + lines when text goes.
+in_macro raw_string_insertion '"\q"'
+verdict raw_string_insertion <<'ERR'
+error: unknown character escape: `q`
+ --> FILE:2:8
+  |
+2 | m! { "\q" }
+  |        ^ unknown character escape
+  |
+  = help: for more information, visit <https://doc.rust-lang.org/reference/tokens.html#literals>
+help: if you meant to write a literal backslash (perhaps escaping in a regular expression), consider a raw string literal
+  |
+2 | m! { r"\q" }
+  |      +
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro raw_string_replacement ''\''\q'\'''
+verdict raw_string_replacement <<'ERR'
+error: unknown character escape: `q`
+ --> FILE:2:8
+  |
+2 | m! { '\q' }
+  |        ^ unknown character escape
+  |
+  = help: for more information, visit <https://doc.rust-lang.org/reference/tokens.html#literals>
+help: if you meant to write a literal backslash (perhaps escaping in a regular expression), consider a raw string literal
+  |
+2 - m! { '\q' }
+2 + m! { r"\q" }
+  |
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro unicode_braces '"\u1234"'
+verdict unicode_braces <<'ERR'
+error: incorrect unicode escape sequence
+ --> FILE:2:7
+  |
+2 | m! { "\u1234" }
+  |       ^^^
+  |
+help: format of unicode escape sequences uses braces
+  |
+2 - m! { "\u1234" }
+2 + m! { "\u{1234}" }
+  |
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro unicode_terminate '"\u{12"'
+verdict unicode_terminate <<'ERR'
+error: unterminated unicode escape
+ --> FILE:2:7
+  |
+2 | m! { "\u{12" }
+  |       ^^^^^ missing a closing `}`
+  |
+help: terminate the unicode escape
+  |
+2 | m! { "\u{12}" }
+  |            +
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro byte_code_point 'b'\''é'\'''
+verdict byte_code_point <<'ERR'
+error: non-ASCII character in byte literal
+ --> FILE:2:8
+  |
+2 | m! { b'é' }
+  |        ^ must be ASCII
+  |
+help: if you meant to use the unicode code point for 'é', use a \xHH escape
+  |
+2 - m! { b'é' }
+2 + m! { b'\xE9' }
+  |
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro byte_string_utf8 'b"中"'
+verdict byte_string_utf8 <<'ERR'
+error: non-ASCII character in byte string literal
+ --> FILE:2:8
+  |
+2 | m! { b"中" }
+  |        ^^ must be ASCII
+  |
+help: if you meant to use the UTF-8 encoding of '中', use \xHH escapes
+  |
+2 - m! { b"中" }
+2 + m! { b"\xE4\xB8\xAD" }
+  |
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro double_quotes ''\''ab'\'''
+verdict double_quotes <<'ERR'
+error: character literal may only contain one codepoint
+ --> FILE:2:6
+  |
+2 | m! { 'ab' }
+  |      ^^^^
+  |
+help: if you meant to write a string literal, use double quotes
+  |
+2 - m! { 'ab' }
+2 + m! { "ab" }
+  |
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro double_quotes_escaped ''\''a"b'\'''
+verdict double_quotes_escaped <<'ERR'
+error[E0765]: unterminated double quote string
+ --> FILE:2:8
+  |
+2 | m! { 'a"b' }
+  |        ^^^^^
+
+error: aborting due to 1 previous error
+
+For more information about this error, try `rustc --explain E0765`.
+ERR
+in_macro escape_tab ''\''	'\'''
+verdict escape_tab <<'ERR'
+error: character constant must be escaped: `\t`
+ --> FILE:2:7
+  |
+2 | m! { '    ' }
+  |       ^^^^
+  |
+help: escape the character
+  |
+2 | m! { '\t' }
+  |       ++
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro unknown_prefix 'foo"x"'
+verdict unknown_prefix <<'ERR'
+error: prefix `foo` is unknown
+ --> FILE:2:6
+  |
+2 | m! { foo"x" }
+  |      ^^^ unknown prefix
+  |
+  = note: prefixed identifiers and literals are reserved since Rust 2021
+help: consider inserting whitespace here
+  |
+2 | m! { foo "x" }
+  |         +
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro unknown_prefix_rb 'rb"x"'
+verdict unknown_prefix_rb <<'ERR'
+error: prefix `rb` is unknown
+ --> FILE:2:6
+  |
+2 | m! { rb"x" }
+  |      ^^ unknown prefix
+  |
+  = note: prefixed identifiers and literals are reserved since Rust 2021
+help: use `br` for a raw byte string
+  |
+2 - m! { rb"x" }
+2 + m! { br"x" }
+  |
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro lifetime_quotes ''\''a '\'''
+verdict lifetime_quotes <<'ERR'
+error[E0762]: unterminated character literal
+ --> FILE:2:9
+  |
+2 | m! { 'a ' }
+  |         ^^^
+  |
+help: if you meant to write a string literal, use double quotes
+  |
+2 - m! { 'a ' }
+2 + m! { "a " }
+  |
+
+error: aborting due to 1 previous error
+
+For more information about this error, try `rustc --explain E0762`.
+ERR
+in_macro raw_string_terminator 'r##"a"#'
+verdict raw_string_terminator <<'ERR'
+error[E0748]: unterminated raw string
+ --> FILE:2:6
+  |
+2 | m! { r##"a"# }
+  |      ^     - help: consider terminating the string here: `##`
+  |      |
+  |      unterminated raw string
+  |
+  = note: this raw string should be terminated with `"##`
+
+error: aborting due to 1 previous error
+
+For more information about this error, try `rustc --explain E0748`.
+ERR
+source_lines ferris 'struct 🦀;'
+verdict ferris <<'ERR'
+error: Ferris cannot be used as an identifier
+ --> FILE:1:8
+  |
+1 | struct 🦀;
+  |        ^^ help: try using their name instead: `Ferris`
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines ferris_static 'static mut 🦀: u8 = 1;'
+verdict ferris_static <<'ERR'
+error: Ferris cannot be used as an identifier
+ --> FILE:1:12
+  |
+1 | static mut 🦀: u8 = 1;
+  |            ^^ help: try using their name instead: `FERRIS`
 
 error: aborting due to 1 previous error
 
@@ -600,21 +842,24 @@ error: aborting due to 1 previous error
 
 ERR
 
-# The same places, labels and help lines in JSON: rustc's own first line on each file.
-for name in unclosed_indentation byte_escape; do
-  run "$name, JSON" --check --message-format=json "$work/$name.rs"
+# The same places, labels, help lines and suggestions in JSON: rustc's own first line on
+# some of the files above.
+json_verdict() {
+  run "$1, JSON" --check --message-format=json "$work/$1.rs"
   head -1 "$work/stderr" >"$work/stdout"
-  case $name in
-    unclosed_indentation) expected=$(cat <<'JSON'
+  sed "s|FILE|$work/$1.rs|g" | expect_stdout
+}
+json_verdict unclosed_indentation <<'JSON'
 {"$message_type":"diagnostic","message":"this file contains an unclosed delimiter","code":null,"level":"error","spans":[{"file_name":"FILE","byte_start":7,"byte_end":8,"line_start":1,"line_end":1,"column_start":8,"column_end":9,"is_primary":false,"text":[{"text":"fn f() {","highlight_start":8,"highlight_end":9}],"label":"unclosed delimiter","suggested_replacement":null,"suggestion_applicability":null,"expansion":null},{"file_name":"FILE","byte_start":21,"byte_end":21,"line_start":2,"line_end":2,"column_start":13,"column_end":13,"is_primary":false,"text":[{"text":"    if true {","highlight_start":13,"highlight_end":13}],"label":"this delimiter might not be properly closed...","suggested_replacement":null,"suggestion_applicability":null,"expansion":null},{"file_name":"FILE","byte_start":36,"byte_end":36,"line_start":4,"line_end":4,"column_start":1,"column_end":1,"is_primary":false,"text":[{"text":"}","highlight_start":1,"highlight_end":1}],"label":"...as it matches this but it has different indentation","suggested_replacement":null,"suggestion_applicability":null,"expansion":null},{"file_name":"FILE","byte_start":38,"byte_end":38,"line_start":4,"line_end":4,"column_start":3,"column_end":3,"is_primary":true,"text":[{"text":"}","highlight_start":3,"highlight_end":3}],"label":null,"suggested_replacement":null,"suggestion_applicability":null,"expansion":null}],"children":[],"rendered":"error: this file contains an unclosed delimiter\n --> FILE:4:3\n  |\n1 | fn f() {\n  |        - unclosed delimiter\n2 |     if true {\n  |             - this delimiter might not be properly closed...\n3 |         g();\n4 | }\n  | -^\n  | |\n  | ...as it matches this but it has different indentation\n\n"}
 JSON
-) ;;
-    byte_escape) expected=$(cat <<'JSON'
+json_verdict byte_escape <<'JSON'
 {"$message_type":"diagnostic","message":"unknown byte escape: `f`","code":null,"level":"error","spans":[{"file_name":"FILE","byte_start":45,"byte_end":46,"line_start":2,"line_end":2,"column_start":9,"column_end":10,"is_primary":true,"text":[{"text":"m! { b'\\f' }","highlight_start":9,"highlight_end":10}],"label":"unknown byte escape","suggested_replacement":null,"suggestion_applicability":null,"expansion":null}],"children":[{"message":"for more information, visit <https://doc.rust-lang.org/reference/tokens.html#literals>","code":null,"level":"help","spans":[],"children":[],"rendered":null}],"rendered":"error: unknown byte escape: `f`\n --> FILE:2:9\n  |\n2 | m! { b'\\f' }\n  |         ^ unknown byte escape\n  |\n  = help: for more information, visit <https://doc.rust-lang.org/reference/tokens.html#literals>\n\n"}
 JSON
-) ;;
-  esac
-  printf '%s\n' "$expected" | sed "s|FILE|$work/$name.rs|g" | expect_stdout
-done
+json_verdict raw_string_replacement <<'JSON'
+{"$message_type":"diagnostic","message":"unknown character escape: `q`","code":null,"level":"error","spans":[{"file_name":"FILE","byte_start":44,"byte_end":45,"line_start":2,"line_end":2,"column_start":8,"column_end":9,"is_primary":true,"text":[{"text":"m! { '\\q' }","highlight_start":8,"highlight_end":9}],"label":"unknown character escape","suggested_replacement":null,"suggestion_applicability":null,"expansion":null}],"children":[{"message":"for more information, visit <https://doc.rust-lang.org/reference/tokens.html#literals>","code":null,"level":"help","spans":[],"children":[],"rendered":null},{"message":"if you meant to write a literal backslash (perhaps escaping in a regular expression), consider a raw string literal","code":null,"level":"help","spans":[{"file_name":"FILE","byte_start":42,"byte_end":46,"line_start":2,"line_end":2,"column_start":6,"column_end":10,"is_primary":true,"text":[{"text":"m! { '\\q' }","highlight_start":6,"highlight_end":10}],"label":null,"suggested_replacement":"r\"\\q\"","suggestion_applicability":"MaybeIncorrect","expansion":null}],"children":[],"rendered":null}],"rendered":"error: unknown character escape: `q`\n --> FILE:2:8\n  |\n2 | m! { '\\q' }\n  |        ^ unknown character escape\n  |\n  = help: for more information, visit <https://doc.rust-lang.org/reference/tokens.html#literals>\nhelp: if you meant to write a literal backslash (perhaps escaping in a regular expression), consider a raw string literal\n  |\n2 - m! { '\\q' }\n2 + m! { r\"\\q\" }\n  |\n\n"}
+JSON
+json_verdict ferris <<'JSON'
+{"$message_type":"diagnostic","message":"Ferris cannot be used as an identifier","code":null,"level":"error","spans":[{"file_name":"FILE","byte_start":7,"byte_end":11,"line_start":1,"line_end":1,"column_start":8,"column_end":9,"is_primary":true,"text":[{"text":"struct 🦀;","highlight_start":8,"highlight_end":9}],"label":null,"suggested_replacement":null,"suggestion_applicability":null,"expansion":null}],"children":[{"message":"try using their name instead","code":null,"level":"help","spans":[{"file_name":"FILE","byte_start":7,"byte_end":11,"line_start":1,"line_end":1,"column_start":8,"column_end":9,"is_primary":true,"text":[{"text":"struct 🦀;","highlight_start":8,"highlight_end":9}],"label":null,"suggested_replacement":"Ferris","suggestion_applicability":"MaybeIncorrect","expansion":null}],"children":[],"rendered":null}],"rendered":"error: Ferris cannot be used as an identifier\n --> FILE:1:8\n  |\n1 | struct 🦀;\n  |        ^^ help: try using their name instead: `Ferris`\n\n"}
+JSON
 
 finish
