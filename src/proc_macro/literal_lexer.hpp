@@ -22,7 +22,7 @@ inline Unexpected<LexError> lex_error(std::string message, std::size_t begin, st
 
 /// The failure of the bytes `[begin, end)` as the compiler marks it: underlined, `label`
 /// beside the underline and `helps` under the snippet.
-inline Unexpected<LexError> labelled_error(std::string message, std::size_t begin, std::size_t end,
+[[gnu::noinline]] inline Unexpected<LexError> labelled_error(std::string message, std::size_t begin, std::size_t end,
                                            std::string label, std::vector<std::string> helps = {}) {
   LexError error{std::move(message), {begin, end}};
   error.labels.push_back({{begin, end}, true, std::move(label)});

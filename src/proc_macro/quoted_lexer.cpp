@@ -44,9 +44,10 @@ struct Rules {
 };
 
 // The error with a change the compiler suggests.
-Unexpected<LexError> suggesting(Unexpected<LexError> failure, std::string message,
-                                std::vector<std::pair<ByteRange, std::string>> parts,
-                                std::string_view applicability = "MaybeIncorrect") {
+[[gnu::noinline]] Unexpected<LexError> suggesting(
+    Unexpected<LexError> failure, std::string message,
+    std::vector<std::pair<ByteRange, std::string>> parts,
+    std::string_view applicability = "MaybeIncorrect") {
   LexError error = std::move(failure).error();
   error.suggestions.push_back({std::move(message), std::move(parts), true, applicability});
   return Unexpected(std::move(error));
@@ -169,6 +170,21 @@ Expected<void, LexError> check_unicode_escape(SourceCursor& cursor, const Rules&
   }
 }
 
+// A `\x` escape past ASCII where only ASCII is allowed, with the literals it may have meant.
+[[gnu::noinline]] Unexpected<LexError> out_of_range_hex(const SourceCursor& cursor,
+                                                        std::size_t escape_begin,
+                                                        std::uint32_t value) {
+  const std::string digits(cursor.text().substr(cursor.pos() - 2, 2));
+  char upper[4];
+  const auto [end, ec] = std::to_chars(upper, upper + sizeof upper, value, 16);
+  std::string unicode(upper, end);
+  std::ranges::transform(unicode, unicode.begin(), [](char h) { return h >= 'a' ? h - 32 : h; });
+  return labelled_error("out of range hex escape", escape_begin, cursor.pos(),
+                        "must be a character in the range [\\x00-\\x7f]",
+                        {"if you want to write a byte literal, use `b'\\x" + digits + "'`",
+                         "if you want to write a Unicode character, use `'\\u{" + unicode + "}'`"});
+}
+
 // hex_escape := hex_digit hex_digit, the cursor past the `\x`.
 Expected<void, LexError> check_hex_escape(SourceCursor& cursor, const Rules& rules,
                                           std::size_t escape_begin) {
@@ -187,16 +203,7 @@ Expected<void, LexError> check_hex_escape(SourceCursor& cursor, const Rules& rul
     value = value * 16 + hex_value(c);
   }
   if (value > 0x7F && !rules.bytes && !rules.c_string) {
-    const std::string digits(cursor.text().substr(cursor.pos() - 2, 2));
-    char upper[4];
-    const auto [end, ec] = std::to_chars(upper, upper + sizeof upper, value, 16);
-    std::string unicode(upper, end);
-    std::ranges::transform(unicode, unicode.begin(), [](char h) { return h >= 'a' ? h - 32 : h; });
-    return labelled_error(
-        "out of range hex escape", escape_begin, cursor.pos(),
-        "must be a character in the range [\\x00-\\x7f]",
-        {"if you want to write a byte literal, use `b'\\x" + digits + "'`",
-         "if you want to write a Unicode character, use `'\\u{" + unicode + "}'`"});
+    return out_of_range_hex(cursor, escape_begin, value);
   }
   if (value == 0 && rules.c_string) {
     return lex_error(std::string(kNulInCString), escape_begin, cursor.pos());
@@ -205,7 +212,8 @@ Expected<void, LexError> check_hex_escape(SourceCursor& cursor, const Rules& rul
 }
 
 // An escape of no meaning, marked at its character as the compiler marks it.
-Unexpected<LexError> unknown_escape(char32_t c, std::size_t end, const Rules& rules) {
+[[gnu::noinline]] Unexpected<LexError> unknown_escape(char32_t c, std::size_t end,
+                                                      const Rules& rules) {
   const std::string what = rules.bytes ? "unknown byte escape" : "unknown character escape";
   std::string help =
       "for more information, visit "
@@ -262,6 +270,50 @@ bool is_line_end(const SourceCursor& cursor) {
 // A carriage return is only allowed as the first half of a CRLF line end.
 bool is_bare_cr(char32_t c, const SourceCursor& after) { return c == '\r' && after.peek() != '\n'; }
 
+// A character that a character or byte literal must hold as an escape.
+[[gnu::noinline]] Unexpected<LexError> unescaped_character(char32_t c, std::size_t at,
+                                                           std::size_t end, const Rules& rules) {
+  auto error = lex_error(std::string(rules.bytes ? "byte" : "character") +
+                             " constant must be escaped: `" + describe_char(c) + "`",
+                         at, end);
+  // A line feed's suggestion would span two lines, which the tool does not show.
+  if (c == '\n') return error;
+  return suggesting(std::move(error), "escape the character",
+                    {{{at, end}, c == '\'' ? "\\'" : describe_char(c)}}, kMachineApplicable);
+}
+
+// A non-ASCII character in a byte or byte string literal, with the escapes the compiler
+// suggests for it.
+[[gnu::noinline]] Unexpected<LexError> non_ascii_byte(char32_t c, std::size_t at, std::size_t end,
+                                                      const Rules& rules) {
+  LexError error =
+      labelled_error(rules.single_quoted ? "non-ASCII character in byte literal"
+                                         : "non-ASCII character in byte string literal",
+                     at, end, "must be ASCII")
+          .error();
+  const std::string_view character = rules.text.substr(at, end - at);
+  auto hex = [](unsigned value) {
+    const char* digits = "0123456789ABCDEF";
+    return std::string("\\x") + digits[value >> 4] + digits[value & 15];
+  };
+  if (c <= 0xFF) {
+    error.suggestions.push_back({"if you meant to use the unicode code point for '" +
+                                     std::string(character) + "', use a \\xHH escape",
+                                 {{{at, end}, hex(c)}}});
+  } else if (rules.single_quoted) {
+    // A byte has no room for more than U+00FF, and the compiler says why.
+    error.labels.push_back(
+        {{at, end}, true, "this multibyte character does not fit into a single byte"});
+  } else {
+    std::string bytes;
+    for (char byte : character) bytes += hex(static_cast<unsigned char>(byte));
+    error.suggestions.push_back({"if you meant to use the UTF-8 encoding of '" +
+                                     std::string(character) + "', use \\xHH escapes",
+                                 {{{at, end}, bytes}}});
+  }
+  return Unexpected(std::move(error));
+}
+
 // Checks one character or escape of the literal's contents, the cursor at it.
 Expected<void, LexError> check_unit(SourceCursor& cursor, const Rules& rules) {
   const std::size_t at = cursor.pos();
@@ -276,54 +328,20 @@ Expected<void, LexError> check_unit(SourceCursor& cursor, const Rules& rules) {
     return check_escape(cursor, rules, at);
   }
   if (rules.single_quoted && (c == '\n' || c == '\t' || c == '\r' || c == '\'')) {
-    auto error = lex_error(std::string(rules.bytes ? "byte" : "character") +
-                               " constant must be escaped: `" + describe_char(c) + "`",
-                           at, cursor.pos());
-    // A line feed's suggestion would span two lines, which the tool does not show.
-    if (c == '\n') return error;
-    return suggesting(std::move(error), "escape the character",
-                      {{{at, cursor.pos()}, c == '\'' ? "\\'" : describe_char(c)}},
-                      kMachineApplicable);
+    return unescaped_character(c, at, cursor.pos(), rules);
   }
   if (is_bare_cr(c, cursor)) {
     return suggesting(
         lex_error("bare CR not allowed in string, use `\\r` instead", at, cursor.pos()),
         "escape the character", {{{at, cursor.pos()}, "\\r"}}, kMachineApplicable);
   }
-  if (rules.bytes && c >= 0x80) {
-    LexError error =
-        labelled_error(rules.single_quoted ? "non-ASCII character in byte literal"
-                                           : "non-ASCII character in byte string literal",
-                       at, cursor.pos(), "must be ASCII")
-            .error();
-    const std::string_view character = cursor.text().substr(at, cursor.pos() - at);
-    auto hex = [](unsigned value) {
-      const char* digits = "0123456789ABCDEF";
-      return std::string("\\x") + digits[value >> 4] + digits[value & 15];
-    };
-    if (c <= 0xFF) {
-      error.suggestions.push_back({"if you meant to use the unicode code point for '" +
-                                       std::string(character) + "', use a \\xHH escape",
-                                   {{{at, cursor.pos()}, hex(c)}}});
-    } else if (rules.single_quoted) {
-      // A byte has no room for more than U+00FF, and the compiler says why.
-      error.labels.push_back(
-          {{at, cursor.pos()}, true, "this multibyte character does not fit into a single byte"});
-    } else {
-      std::string bytes;
-      for (char byte : character) bytes += hex(static_cast<unsigned char>(byte));
-      error.suggestions.push_back({"if you meant to use the UTF-8 encoding of '" +
-                                       std::string(character) + "', use \\xHH escapes",
-                                   {{{at, cursor.pos()}, bytes}}});
-    }
-    return Unexpected(std::move(error));
-  }
+  if (rules.bytes && c >= 0x80) return non_ascii_byte(c, at, cursor.pos(), rules);
   if (rules.c_string && c == 0) return lex_error(std::string(kNulInCString), at, cursor.pos());
   return {};
 }
 
 // A character literal of more than one character, for which the compiler suggests a string.
-Unexpected<LexError> too_many_characters(const Rules& rules, std::size_t end) {
+[[gnu::noinline]] Unexpected<LexError> too_many_characters(const Rules& rules, std::size_t end) {
   auto error = lex_error("character literal may only contain one codepoint", rules.begin, end);
   const std::string_view content = rules.content();
   // For one visible character among invisible ones, or a letter with combining marks, the
@@ -371,8 +389,10 @@ Expected<void, LexError> eat_quoted_suffix(SourceCursor& cursor) {
 
 // A raw string with no end, marked where it begins, with the `"#` it needs and, if some quote
 // in the rest of the text is followed by fewer `#` than that, the one followed by the most.
-Unexpected<LexError> unterminated_raw_string(std::string_view text, std::size_t begin,
-                                             std::size_t opening_end, std::size_t hashes) {
+[[gnu::noinline]] Unexpected<LexError> unterminated_raw_string(std::string_view text,
+                                                               std::size_t begin,
+                                                               std::size_t opening_end,
+                                                               std::size_t hashes) {
   LexError error{"unterminated raw string", {begin, begin}, "E0748"};
   error.labels.push_back({{begin, begin}, true, "unterminated raw string"});
   if (hashes == 0) return Unexpected(std::move(error));

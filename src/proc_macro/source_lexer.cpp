@@ -144,7 +144,6 @@ class Lexer {
   Expected<TokenStream, LexError> run() {
     while (!cursor_.at_end()) {
       if (auto stepped = token(); !stepped) return Unexpected(stepped.error());
-      if (unexpected_close_) break;
     }
     if (!unmatched_.empty() || unexpected_close_ || !open_.empty()) return delimiter_error();
     return std::move(top_);
@@ -271,7 +270,7 @@ class Lexer {
   }
 
   // An identifier directly before `#`, `"` or `'`, with rustc's guess at what was meant.
-  Unexpected<LexError> unknown_prefix(std::size_t begin) const {
+  [[gnu::noinline]] Unexpected<LexError> unknown_prefix(std::size_t begin) const {
     const std::size_t end = cursor_.pos();
     const std::string prefix(slice(begin));
     LexError error{"prefix `" + prefix + "` is unknown", {begin, end}};
@@ -294,14 +293,14 @@ class Lexer {
   }
 
   // rustc's guess that a lifetime and the quote at `quote` were meant as a string's quotes.
-  LexSuggestion meant_string(std::size_t quote) const {
+  [[gnu::noinline]] LexSuggestion meant_string(std::size_t quote) const {
     return {"if you meant to write a string literal, use double quotes",
             {{{*last_lifetime_, *last_lifetime_ + 1}, "\""}, {{quote, quote + 1}, "\""}}};
   }
 
   // An identifier with emoji in it, the cursor past its first emoji or its part before one:
   // it runs on over identifier characters, emoji and zero-width joiners.
-  Expected<void, LexError> emoji_identifier(std::size_t begin) {
+  [[gnu::noinline]] Expected<void, LexError> emoji_identifier(std::size_t begin) {
     constexpr char32_t kZeroWidthJoiner = 0x200D;
     cursor_.bump_while(
         [](char32_t c) { return is_ident_continue(c) || is_emoji(c) || c == kZeroWidthJoiner; });
@@ -459,7 +458,9 @@ class Lexer {
   Expected<void, LexError> close(Delimiter delimiter) {
     const std::size_t at = cursor_.pos();
     if (open_.empty()) {
+      // rustc stops at a closing delimiter at the top level: the run ends here.
       unexpected_close_ = {delimiter, at};
+      cursor_ = SourceCursor(cursor_.text(), cursor_.text().size());
       return {};
     }
     if (open_.back().delimiter != delimiter) {
@@ -485,7 +486,7 @@ class Lexer {
   // Goes on past a closing delimiter that does not match the innermost group as rustc does:
   // the group ends there, and the delimiter is left for an outer group of its kind, if one is
   // open, to close. It is recorded once, however many groups it ends.
-  void recover_mismatch(Delimiter delimiter, std::size_t at) {
+  [[gnu::noinline]] void recover_mismatch(Delimiter delimiter, std::size_t at) {
     if (unmatched_.empty() || unmatched_.back().at != at) {
       Unmatched unmatched{delimiter, at, open_.back().open, std::nullopt};
       // The last open group of the delimiter's kind that is indented as it is.
@@ -519,7 +520,7 @@ class Lexer {
   // The first delimiter error as rustc orders them: the mismatched closing delimiters first,
   // but for those that an unexpected closing delimiter at the top level takes as its own
   // labels, then that unexpected delimiter or the end of a text with open groups.
-  Expected<TokenStream, LexError> delimiter_error() {
+  [[gnu::noinline]] Expected<TokenStream, LexError> delimiter_error() {
     const bool absorbs = unexpected_close_.has_value();
     for (const Unmatched& unmatched : unmatched_) {
       if (!absorbs || unmatched.found == Delimiter::Brace) return mismatch_error(unmatched);
