@@ -405,9 +405,9 @@ class Lexer {
     for (std::size_t depth = 1; depth > 0;) {
       const char32_t c = cursor_.bump();
       if (c == SourceCursor::kEnd) {
-        return lex_error(style == DocStyle::None ? "unterminated block comment"
-                                                 : "unterminated block doc-comment",
-                         begin, cursor_.pos(), "E0758");
+        return unterminated_block_comment(begin, style == DocStyle::None
+                                                     ? "unterminated block comment"
+                                                     : "unterminated block doc-comment");
       }
       if (c == '/' && cursor_.eat('*')) ++depth;
       if (c == '*' && cursor_.eat('/')) --depth;
@@ -421,6 +421,41 @@ class Lexer {
     }
     push_doc(style, without_cr(data), begin);
     return {};
+  }
+
+  // A block comment that runs to the end of the text. When a nested comment in it was closed,
+  // rustc points at the last one closed, which may have been meant to close this one.
+  [[gnu::noinline]] Unexpected<LexError> unterminated_block_comment(std::size_t begin,
+                                                                    std::string message) const {
+    const std::string_view text = cursor_.text().substr(begin);
+    LexError error{message, {begin, cursor_.text().size()}, "E0758"};
+    std::vector<std::size_t> opened;
+    std::optional<std::pair<std::size_t, std::size_t>> last_nested;
+    // Pairs are looked for at every byte, overlapping ones too, as rustc looks for them.
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] == '/' && text[i + 1] == '*') opened.push_back(i);
+      if (text[i] == '*' && text[i + 1] == '/') {
+        last_nested.reset();
+        if (!opened.empty()) {
+          last_nested = std::pair(opened.back(), i);
+          opened.pop_back();
+        }
+      }
+    }
+    if (last_nested) {
+      const auto [open, close] = *last_nested;
+      error.labels = {
+          {{begin, begin + 2}, false, std::move(message)},
+          {{begin + open, begin + open + 2},
+           false,
+           "...as last nested comment starts here, maybe you want to close this instead?"},
+          {{begin + close, begin + close + 2},
+           false,
+           "...and last nested comment terminates here."},
+          {error.range, true, {}},
+      };
+    }
+    return Unexpected(std::move(error));
   }
 
   // A doc comment is the attribute `#[doc = "..."]` (`#![doc = "..."]` for an inner one),

@@ -635,6 +635,25 @@ error: aborting due to 1 previous error
 
 ERR
 
+# An unclosed block comment points at the last nested comment closed, which may have been
+# meant to close it.
+source_lines unterminated_nested_comment 'fn f() {}' '/* a /* b */ c'
+verdict unterminated_nested_comment <<'ERR'
+error[E0758]: unterminated block comment
+ --> FILE:2:1
+  |
+2 | /* a /* b */ c
+  | --^^^--^^^--^^
+  | |    |    |
+  | |    |    ...and last nested comment terminates here.
+  | |    ...as last nested comment starts here, maybe you want to close this instead?
+  | unterminated block comment
+
+error: aborting due to 1 previous error
+
+For more information about this error, try `rustc --explain E0758`.
+ERR
+
 # Delimiters: where rustc reports them, with its labels and its guesses from indentation.
 source_lines unclosed 'fn f() {' '    let x = 1;'
 verdict unclosed <<'ERR'
