@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "src/internal_error.hpp"
+#include "src/proc_macro/confusables_table.hpp"
 #include "src/proc_macro/literal_lexer.hpp"
 #include "src/proc_macro/source_cursor.hpp"
 #include "src/proc_macro/unicode_ident.hpp"
@@ -211,7 +212,59 @@ class Lexer {
       return {};
     }
     if (is_emoji(c)) return emoji_identifier(begin);
-    return lex_error("unknown start of token: " + detail::describe_char(c), begin, cursor_.pos());
+    return unknown_token(c, begin);
+  }
+
+  // A character that starts no token, the cursor past it; rustc marks it with the same ones
+  // right after it and, for a look-alike of ASCII text, suggests that text.
+  [[gnu::noinline]] Unexpected<LexError> unknown_token(char32_t c, std::size_t begin) {
+    std::size_t repeats = 0;
+    for (; cursor_.peek() == c; ++repeats) cursor_.bump();
+    const std::size_t end = cursor_.pos();
+    LexError error{"unknown start of token: " + detail::describe_char(c), {begin, end}};
+    if (c == 0) {
+      error.helps.emplace_back(
+          "source files must contain UTF-8 encoded text, unexpected null bytes might occur when "
+          "a different encoding is used");
+    }
+    if (repeats > 0) {
+      error.notes.push_back(repeats == 1
+                                ? "character appears once more"
+                                : "character appears " + std::to_string(repeats) + " more times");
+    }
+    const auto confusable =
+        std::ranges::lower_bound(detail::kConfusables, c, {}, &detail::Confusable::character);
+    if (confusable == detail::kConfusables.end() || confusable->character != c) {
+      return Unexpected(std::move(error));
+    }
+    const std::string_view text = cursor_.text();
+    const std::string_view character = text.substr(begin, (end - begin) / (repeats + 1));
+    auto named = [](std::string_view ch, std::string_view name) {
+      return "'" + std::string(ch) + "' (" + std::string(name) + ")";
+    };
+    const std::string ascii = named(confusable->ascii, confusable->ascii_name);
+    // Text between a left and a right double quotation mark was meant as a string.
+    constexpr std::string_view kRightQuote = "\u201D";
+    const std::size_t right = text.find(kRightQuote, begin + character.size());
+    if (c == U'\u201C' && right != text.npos) {
+      const std::size_t after = right + kRightQuote.size();
+      error.suggestions.push_back(
+          {"Unicode characters " + named(character, confusable->name) + " and " +
+               named(kRightQuote, "Right Double Quotation Mark") + " look like " + ascii +
+               ", but are not",
+           {{{begin, after},
+             "\"" +
+                 std::string(
+                     text.substr(begin + character.size(), right - begin - character.size())) +
+                 "\""}}});
+    } else {
+      std::string replacement;
+      for (std::size_t i = 0; i <= repeats; ++i) replacement += confusable->ascii;
+      error.suggestions.push_back({"Unicode character " + named(character, confusable->name) +
+                                       " looks like " + ascii + ", but it is not",
+                                   {{{begin, end}, std::move(replacement)}}});
+    }
+    return Unexpected(std::move(error));
   }
 
   Expected<void, LexError> literal(Expected<void, LexError> read, std::size_t begin) {
@@ -304,6 +357,14 @@ class Lexer {
     constexpr char32_t kZeroWidthJoiner = 0x200D;
     cursor_.bump_while(
         [](char32_t c) { return is_ident_continue(c) || is_emoji(c) || c == kZeroWidthJoiner; });
+    // An emoji alone that looks like punctuation (`➖`) is an unknown token to rustc.
+    if (SourceCursor one(cursor_.text(), begin);
+        one.bump() != SourceCursor::kEnd && one.pos() == cursor_.pos()) {
+      const char32_t c = SourceCursor(cursor_.text(), begin).peek();
+      if (std::ranges::binary_search(detail::kConfusables, c, {}, &detail::Confusable::character)) {
+        return unknown_token(c, begin);
+      }
+    }
     if (emoji_identifiers_ != nullptr) {
       emoji_identifiers_->push_back({base_offset_ + begin, base_offset_ + cursor_.pos()});
     }

@@ -61,7 +61,7 @@ struct LexError {
   std::vector<LexLabel> labels = {};
   /// The compiler's `help:` lines under the snippet.
   std::vector<std::string> helps = {};
-  /// Its `note:` lines, which it gives before the help lines.
+  /// Its `note:` lines, which it gives after the help lines.
   std::vector<std::string> notes = {};
   std::vector<LexSuggestion> suggestions = {};
 };

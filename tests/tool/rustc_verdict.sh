@@ -654,6 +654,73 @@ error: aborting due to 1 previous error
 For more information about this error, try `rustc --explain E0758`.
 ERR
 
+# Characters that look like ASCII punctuation: rustc names both and suggests the ASCII text,
+# a character repeated is marked whole.
+in_macro left_quotation_mark '“'
+verdict left_quotation_mark <<'ERR'
+error: unknown start of token: \u{201c}
+ --> FILE:2:6
+  |
+2 | m! { “ }
+  |      ^
+  |
+help: Unicode character '“' (Left Double Quotation Mark) looks like '"' (Quotation Mark), but it is not
+  |
+2 - m! { “ }
+2 + m! { " }
+  |
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro repeated_unknown 'a €€ b'
+verdict repeated_unknown <<'ERR'
+error: unknown start of token: \u{20ac}
+ --> FILE:2:8
+  |
+2 | m! { a €€ b }
+  |        ^^
+  |
+  = note: character appears once more
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines fullwidth_parenthesis 'fn f（) {}'
+verdict fullwidth_parenthesis <<'ERR'
+error: unknown start of token: \u{ff08}
+ --> FILE:1:5
+  |
+1 | fn f（) {}
+  |     ^^
+  |
+help: Unicode character '（' (Fullwidth Left Parenthesis) looks like '(' (Left Parenthesis), but it is not
+  |
+1 - fn f（) {}
+1 + fn f() {}
+  |
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro grave_accent '"a" ` b'
+verdict grave_accent <<'ERR'
+error: unknown start of token: `
+ --> FILE:2:10
+  |
+2 | m! { "a" ` b }
+  |          ^
+  |
+help: Unicode character '`' (Grave Accent) looks like ''' (Single Quote), but it is not
+  |
+2 - m! { "a" ` b }
+2 + m! { "a" ' b }
+  |
+
+error: aborting due to 1 previous error
+
+ERR
+
 # Delimiters: where rustc reports them, with its labels and its guesses from indentation.
 source_lines unclosed 'fn f() {' '    let x = 1;'
 verdict unclosed <<'ERR'

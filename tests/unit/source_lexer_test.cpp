@@ -330,6 +330,17 @@ TEST(SourceLexer, Suggestions) {
       {"'hello world'",
        "if you meant to write a string literal, use double quotes|0-1:\";12-13:\""},
       {"'a '", "if you meant to write a string literal, use double quotes|0-1:\";3-4:\""},
+      // Look-alikes of ASCII: the text meant, repeated as the character is; quotation marks
+      // around text make a string.
+      {"\u201Chi\u201D",
+       "Unicode characters '\u201C' (Left Double Quotation Mark) and '\u201D' (Right Double "
+       "Quotation Mark) look like '\"' (Quotation Mark), but are not|0-8:\"hi\""},
+      {"\u2013\u2013",
+       "Unicode character '\u2013' (En Dash) looks like '-' (Minus/Hyphen), but it is not|0-6:--"},
+      // An emoji that looks like punctuation is no identifier.
+      {"a \u2796 b",
+       "Unicode character '\u2796' (Heavy Minus Sign) looks like '-' (Minus/Hyphen), but it is "
+       "not|2-5:-"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);

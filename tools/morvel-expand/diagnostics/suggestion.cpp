@@ -1,6 +1,7 @@
 #include "tools/morvel-expand/diagnostics/suggestion.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,10 +13,26 @@ using morvel_macros::proc_macro::ByteRange;
 
 constexpr std::string_view kWhitespace = " \t\n\v\f\r";
 
+// The White_Space characters past ASCII, in UTF-8, which rustc trims too.
+constexpr std::array<std::string_view, 19> kOtherWhitespace = {
+    "\u0085", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003",
+    "\u2004", "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A",
+    "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
+
+// The bytes of the white space that `text` starts with (or, with `at_end`, ends with).
+std::size_t space_length(std::string_view text, bool at_end) {
+  if (text.empty()) return 0;
+  if (kWhitespace.find(at_end ? text.back() : text.front()) != kWhitespace.npos) return 1;
+  for (const std::string_view space : kOtherWhitespace) {
+    if (at_end ? text.ends_with(space) : text.starts_with(space)) return space.size();
+  }
+  return 0;
+}
+
 std::string_view trim(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kWhitespace);
-  if (first == text.npos) return {};
-  return text.substr(first, text.find_last_not_of(kWhitespace) - first + 1);
+  while (const std::size_t n = space_length(text, false)) text.remove_prefix(n);
+  while (const std::size_t n = space_length(text, true)) text.remove_suffix(n);
+  return text;
 }
 
 // The bytes of the UTF-8 character that starts with `lead`.
@@ -169,7 +186,7 @@ void draw_suggestion(StyledBuffer& buffer, const Suggestion& suggestion, const S
     if (part.text == part.original) continue;
     // Spaces around an added text are not marked, unless they are all it adds.
     const std::string_view marked = trim(part.text).empty() ? part.text : trim(part.text);
-    const std::size_t lead = trim(part.text).empty() ? 0 : part.text.find_first_not_of(kWhitespace);
+    const std::size_t lead = static_cast<std::size_t>(marked.data() - part.text.data());
     const std::size_t from = new_columns[i] + display_width(part.text.substr(0, lead));
     const std::string_view mark = part.is_addition() ? "+" : "~";
     for (std::size_t col = 0; col < display_width(marked); ++col) {

@@ -82,11 +82,11 @@ Diagnostic lex_diagnostic(LexError error) {
         {label.range, label.primary,
          label.text.empty() ? std::nullopt : std::optional(std::move(label.text))});
   }
-  for (std::string& note : error.notes) {
-    diagnostic.children.push_back({Level::Note, std::move(note)});
-  }
   for (std::string& help : error.helps) {
     diagnostic.children.push_back({Level::Help, std::move(help)});
+  }
+  for (std::string& note : error.notes) {
+    diagnostic.children.push_back({Level::Note, std::move(note)});
   }
   diagnostic.suggestions = std::move(error.suggestions);
   return diagnostic;
