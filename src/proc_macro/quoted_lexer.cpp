@@ -171,16 +171,21 @@ Expected<void, LexError> check_unicode_escape(SourceCursor& cursor, const Rules&
 }
 
 // A `\x` escape past ASCII where only ASCII is allowed, with the literals it may have meant.
+// When the escape is all the literal holds, the compiler names the literals it may have meant.
 [[gnu::noinline]] Unexpected<LexError> out_of_range_hex(const SourceCursor& cursor,
                                                         std::size_t escape_begin,
-                                                        std::uint32_t value) {
+                                                        std::uint32_t value, const Rules& rules) {
+  constexpr std::string_view kRange = "must be a character in the range [\\x00-\\x7f]";
+  if (escape_begin != rules.content_begin || cursor.pos() != rules.content_end) {
+    return labelled_error("out of range hex escape", escape_begin, cursor.pos(),
+                          std::string(kRange));
+  }
   const std::string digits(cursor.text().substr(cursor.pos() - 2, 2));
   char upper[4];
   const auto [end, ec] = std::to_chars(upper, upper + sizeof upper, value, 16);
   std::string unicode(upper, end);
   std::ranges::transform(unicode, unicode.begin(), [](char h) { return h >= 'a' ? h - 32 : h; });
-  return labelled_error("out of range hex escape", escape_begin, cursor.pos(),
-                        "must be a character in the range [\\x00-\\x7f]",
+  return labelled_error("out of range hex escape", escape_begin, cursor.pos(), std::string(kRange),
                         {"if you want to write a byte literal, use `b'\\x" + digits + "'`",
                          "if you want to write a Unicode character, use `'\\u{" + unicode + "}'`"});
 }
@@ -203,7 +208,7 @@ Expected<void, LexError> check_hex_escape(SourceCursor& cursor, const Rules& rul
     value = value * 16 + hex_value(c);
   }
   if (value > 0x7F && !rules.bytes && !rules.c_string) {
-    return out_of_range_hex(cursor, escape_begin, value);
+    return out_of_range_hex(cursor, escape_begin, value, rules);
   }
   if (value == 0 && rules.c_string) {
     return lex_error(std::string(kNulInCString), escape_begin, cursor.pos());

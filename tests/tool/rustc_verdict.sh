@@ -307,6 +307,17 @@ error: out of range hex escape
 error: aborting due to 1 previous error
 
 ERR
+in_macro out_of_range_hex_in_text '"a\x80"'
+verdict out_of_range_hex_in_text <<'ERR'
+error: out of range hex escape
+ --> FILE:2:8
+  |
+2 | m! { "a\x80" }
+  |        ^^^^ must be a character in the range [\x00-\x7f]
+
+error: aborting due to 1 previous error
+
+ERR
 in_macro surrogate_escape ''\''\u{D800}'\'''
 verdict surrogate_escape <<'ERR'
 error: invalid unicode character escape
