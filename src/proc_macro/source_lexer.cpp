@@ -135,12 +135,12 @@ class Lexer {
   // Spans are registered at `base_offset` + the byte index in `source`, so that trees made
   // from a part of a file have the file's offsets.
   Lexer(std::string_view source, std::size_t start, SourceSpans& spans, std::size_t base_offset,
-        std::vector<ByteRange>* emoji_identifiers = nullptr)
+        LateLexErrors* late = nullptr)
       : cursor_(source, start),
         spans_(spans),
         base_offset_(base_offset),
         start_(start),
-        emoji_identifiers_(emoji_identifiers) {}
+        late_(late) {}
 
   Expected<TokenStream, LexError> run() {
     while (!cursor_.at_end()) {
@@ -334,7 +334,7 @@ class Lexer {
       error.suggestions.push_back(
           {bytes ? "use `br` for a raw byte string" : "use `cr` for a raw C-string",
            {{{begin, end}, bytes ? "br" : "cr"}}});
-    } else if (cursor_.peek() == '\'' && last_lifetime_ && cursor_.peek(2) != '\'' &&
+    } else if (cursor_.peek() == '\'' && lifetime_counts(end) && cursor_.peek(2) != '\'' &&
                cursor_.text().substr(*last_lifetime_, end - *last_lifetime_).find('\n') ==
                    std::string_view::npos) {
       // `'hello world'`: a lifetime, then this prefix before a quote on the same line.
@@ -343,6 +343,17 @@ class Lexer {
       error.suggestions.push_back({"consider inserting whitespace here", {{{end, end}, " "}}});
     }
     return Unexpected(std::move(error));
+  }
+
+  // Whether the last lifetime may have opened a string that a quote at `at` closes. rustc
+  // forgets a lifetime at a `;`, a comment or a closing delimiter; this looks for those among
+  // the characters between, and for quotes, which may hide them, taking any for a reason to
+  // forget.
+  bool lifetime_counts(std::size_t at) const {
+    if (!last_lifetime_) return false;
+    const std::string_view between =
+        cursor_.text().substr(*last_lifetime_ + 1, at - *last_lifetime_ - 1);
+    return between.find_first_of(";)]}/\"'") == std::string_view::npos;
   }
 
   // rustc's guess that a lifetime and the quote at `quote` were meant as a string's quotes.
@@ -365,8 +376,8 @@ class Lexer {
         return unknown_token(c, begin);
       }
     }
-    if (emoji_identifiers_ != nullptr) {
-      emoji_identifiers_->push_back({base_offset_ + begin, base_offset_ + cursor_.pos()});
+    if (late_ != nullptr) {
+      late_->emoji_identifiers.push_back({base_offset_ + begin, base_offset_ + cursor_.pos()});
     }
     push(Ident(std::string(slice(begin)), span(begin, cursor_.pos())));
     return {};
@@ -411,7 +422,10 @@ class Lexer {
       return char_literal(begin);
     }
     if (starts_with_number) {
-      return lex_error("lifetimes cannot start with a number", begin, cursor_.pos());
+      if (late_ == nullptr) {
+        return lex_error("lifetimes cannot start with a number", begin, cursor_.pos());
+      }
+      late_->numeric_lifetimes.push_back({base_offset_ + begin, base_offset_ + cursor_.pos()});
     }
     last_lifetime_ = begin;
     // Both trees span the whole lifetime, as the compiler's do.
@@ -426,7 +440,7 @@ class Lexer {
   Expected<void, LexError> char_literal(std::size_t begin) {
     auto read = detail::lex_quoted(cursor_, detail::QuotedKind::Char, begin);
     // An unclosed quote after a lifetime: rustc guesses that the two were a string's quotes.
-    if (!read && read.error().code == "E0762" && last_lifetime_) {
+    if (!read && read.error().code == "E0762" && lifetime_counts(begin)) {
       read.error().suggestions.push_back(meant_string(begin));
     }
     return literal(std::move(read), begin);
@@ -623,8 +637,10 @@ class Lexer {
     }
     if (!keep_blocks_) {
       // The labels about brace blocks need every block: lex again, keeping them.
+      // It must get as far, so it puts what the compiler reports late aside too.
       SourceSpans scratch;
-      Lexer again(cursor_.text(), start_, scratch, 0);
+      LateLexErrors late;
+      Lexer again(cursor_.text(), start_, scratch, 0, &late);
       again.keep_blocks();
       return again.run();
     }
@@ -746,7 +762,7 @@ class Lexer {
   std::vector<OpenGroup> open_;
   TokenStream top_;
   std::size_t start_;
-  std::vector<ByteRange>* emoji_identifiers_;
+  LateLexErrors* late_;
   // Where the last lifetime began, for rustc's guesses about quotes.
   std::optional<std::size_t> last_lifetime_;
   // The delimiter errors met so far, which end the run only at the end of the text (or at an
@@ -804,8 +820,7 @@ std::size_t tokens_begin(std::string_view source) {
 }  // namespace detail
 
 Expected<TokenStream, LexError> lex(std::string_view source, SourceSpans& spans,
-                                    std::size_t base_offset,
-                                    std::vector<ByteRange>* emoji_identifiers) {
+                                    std::size_t base_offset, LateLexErrors* late) {
   auto offset = [base_offset](LexError error) {
     auto shift = [base_offset](ByteRange& range) {
       range.begin += base_offset;
@@ -821,8 +836,7 @@ Expected<TokenStream, LexError> lex(std::string_view source, SourceSpans& spans,
   if (const auto bad = detail::find_invalid_utf8(source)) {
     return offset({"stream did not contain valid UTF-8", {*bad, *bad + 1}});
   }
-  auto trees =
-      Lexer(source, detail::tokens_begin(source), spans, base_offset, emoji_identifiers).run();
+  auto trees = Lexer(source, detail::tokens_begin(source), spans, base_offset, late).run();
   if (!trees) return offset(std::move(trees).error());
   return trees;
 }

@@ -66,6 +66,14 @@ struct LexError {
   std::vector<LexSuggestion> suggestions = {};
 };
 
+/// The places of what the compiler reports only once a file has been read whole.
+struct LateLexErrors {
+  /// Identifiers with an emoji in them (`a👩`), lexed as identifiers.
+  std::vector<ByteRange> emoji_identifiers;
+  /// Lifetimes that start with a number (`'0a`), lexed as lifetimes.
+  std::vector<ByteRange> numeric_lifetimes;
+};
+
 /// The most groups that may be open at once: past what the compiler takes (it overflows its
 /// stack between 10,000 and 12,000 groups inside a macro call), so that every file it accepts
 /// lexes. The lexer, the printer and the tool's walks do not recurse, but dropping trees does;
@@ -88,11 +96,10 @@ std::size_t tokens_begin(std::string_view source);
 /// Every tree's span is registered in `spans`, as the byte range of `source` it covers (a
 /// group: from its opening to its closing delimiter), offset by `base_offset`.
 ///
-/// An identifier with an emoji in it is lexed as an identifier, as the compiler lexes it to
-/// report it only once the whole file has been read: its range goes to `emoji_identifiers`
-/// when that is given.
+/// Two faults the compiler reports only once the whole file has been read, after every other
+/// error: with `late` given, they go there and the text is lexed on; without, an identifier
+/// with emoji is an identifier and a lifetime that starts with a number a `LexError`.
 Expected<TokenStream, LexError> lex(std::string_view source, SourceSpans& spans,
-                                    std::size_t base_offset = 0,
-                                    std::vector<ByteRange>* emoji_identifiers = nullptr);
+                                    std::size_t base_offset = 0, LateLexErrors* late = nullptr);
 
 }  // namespace morvel_macros::proc_macro

@@ -939,6 +939,19 @@ error: aborting due to 1 previous error
 
 ERR
 
+# A lifetime that starts with a number is reported last too.
+in_macro numeric_lifetime ''\''08'
+verdict numeric_lifetime <<'ERR'
+error: lifetimes cannot start with a number
+ --> FILE:2:6
+  |
+2 | m! { '08 }
+  |      ^^^
+
+error: aborting due to 1 previous error
+
+ERR
+
 # The same places, labels, help lines and suggestions in JSON: rustc's own first line on
 # some of the files above.
 json_verdict() {

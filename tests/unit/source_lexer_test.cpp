@@ -103,8 +103,9 @@ TEST(SourceLexer, Identifiers) {
   {
     constexpr std::string_view source = "a \U0001F600b\u200D\u00A9 c\u00A9\"x\"";
     SourceSpans spans;
-    std::vector<ByteRange> emoji;
-    auto lexed = lex(source, spans, 0, &emoji);
+    LateLexErrors late;
+    auto lexed = lex(source, spans, 0, &late);
+    const std::vector<ByteRange>& emoji = late.emoji_identifiers;
     ASSERT_TRUE(lexed);
     EXPECT_EQ(describe(*lexed),
               "Ident(a) Ident(\U0001F600b\u200D\u00A9) Ident(c\u00A9) Literal(\"x\")");
@@ -128,6 +129,18 @@ TEST(SourceLexer, Lifetimes) {
   // The quote of a lifetime is no punctuation that a punct before it joins.
   ok("+'a", "Punct(+) Punct(' joint) Ident(a)");
   fail("'1a", "lifetimes cannot start with a number", "'1a");
+  // Which the compiler reports only after every other error, so with somewhere to put it the
+  // lexer goes on and hands over where it is.
+  {
+    constexpr std::string_view source = "x '1a y";
+    SourceSpans spans;
+    LateLexErrors late;
+    auto lexed = lex(source, spans, 0, &late);
+    ASSERT_TRUE(lexed);
+    EXPECT_EQ(describe(*lexed), "Ident(x) Punct(' joint) Ident(1a) Ident(y)");
+    ASSERT_EQ(late.numeric_lifetimes.size(), 1U);
+    EXPECT_EQ(late.numeric_lifetimes[0], (ByteRange{2, 5}));
+  }
 }
 
 TEST(SourceLexer, PunctuationSpacing) {

@@ -173,16 +173,16 @@ FileExpansion expand_file(const SourceFile& file, bool with_text) {
   SourceSpans spans;
   std::deque<TokenStream> storage;
   std::optional<std::vector<Invocation>> invocations;
-  // The prescan vouches for ASCII tokens only, so identifiers with emoji are found by the
-  // lexer's run over the whole file.
-  std::vector<ByteRange> emoji_identifiers;
+  // The prescan vouches for neither identifiers with emoji (it takes ASCII tokens only) nor
+  // lifetimes that start with a number: the lexer's run over the whole file finds them.
+  morvel_macros::proc_macro::LateLexErrors late;
   if (const auto found = prescan(source)) {
     invocations = lex_candidates(source, *found, spans, storage);
   }
   if (!invocations) {
     spans = SourceSpans();
     storage.clear();
-    auto trees = morvel_macros::proc_macro::lex(source, spans, 0, &emoji_identifiers);
+    auto trees = morvel_macros::proc_macro::lex(source, spans, 0, &late);
     if (!trees) {
       return {std::nullopt, {lex_diagnostic(std::move(trees).error())}};
     }
@@ -212,7 +212,12 @@ FileExpansion expand_file(const SourceFile& file, bool with_text) {
     }
   }
   if (with_text) expansion.text->append(source, copied);
-  report_emoji_identifiers(expansion.diagnostics, source, emoji_identifiers);
+  report_emoji_identifiers(expansion.diagnostics, source, late.emoji_identifiers);
+  // rustc keeps these back until the very end.
+  for (const ByteRange lifetime : late.numeric_lifetimes) {
+    expansion.diagnostics.push_back(
+        {"lifetimes cannot start with a number", {{lifetime, true, {}}}, {}});
+  }
   return expansion;
 }
 
