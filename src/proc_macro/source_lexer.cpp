@@ -422,10 +422,7 @@ class Lexer {
       return char_literal(begin);
     }
     if (starts_with_number) {
-      if (late_ == nullptr) {
-        return lex_error("lifetimes cannot start with a number", begin, cursor_.pos());
-      }
-      late_->numeric_lifetimes.push_back({base_offset_ + begin, base_offset_ + cursor_.pos()});
+      if (auto put_aside = numeric_lifetime(begin); !put_aside) return put_aside;
     }
     last_lifetime_ = begin;
     // Both trees span the whole lifetime, as the compiler's do.
@@ -434,6 +431,16 @@ class Lexer {
     tick.set_span(whole);
     push(tick);
     push(Ident(std::string(slice(begin + 1)), whole));
+    return {};
+  }
+
+  // A lifetime that starts with a number, the cursor past it: put aside for the end, or an
+  // error when there is nowhere to put it.
+  [[gnu::noinline]] Expected<void, LexError> numeric_lifetime(std::size_t begin) {
+    if (late_ == nullptr) {
+      return lex_error("lifetimes cannot start with a number", begin, cursor_.pos());
+    }
+    late_->numeric_lifetimes.push_back({base_offset_ + begin, base_offset_ + cursor_.pos()});
     return {};
   }
 
@@ -567,36 +574,40 @@ class Lexer {
 
   Expected<void, LexError> close(Delimiter delimiter) {
     const std::size_t at = cursor_.pos();
-    if (open_.empty()) {
-      // rustc stops at a closing delimiter at the top level: the run ends here.
-      unexpected_close_ = {delimiter, at};
-      cursor_ = SourceCursor(cursor_.text(), cursor_.text().size());
-      return {};
-    }
-    if (open_.back().delimiter != delimiter) {
+    if (open_.empty() || open_.back().delimiter != delimiter) {
       recover_mismatch(delimiter, at);
       return {};
     }
     cursor_.bump();
     OpenGroup closed = std::move(open_.back());
     open_.pop_back();
-    if (keep_blocks_ && delimiter == Delimiter::Brace) {
-      blocks_.push_back({closed.open, at});
-      const std::string_view inside = cursor_.text().substr(closed.open, at - closed.open);
-      if (closed.stream.empty() && inside.find('\n') == inside.npos) {
-        empty_blocks_.push_back({closed.open, at + 1});
-      }
-    }
+    if (keep_blocks_) keep_block(closed, at);
     Group group(closed.delimiter, std::move(closed.stream));
     group.set_span(span(closed.open, cursor_.pos()));
     push(std::move(group));
     return {};
   }
 
+  // Keeps a brace block that `}` at `at` closes, and whether it is `{}` on one line.
+  [[gnu::noinline]] void keep_block(const OpenGroup& closed, std::size_t at) {
+    if (closed.delimiter != Delimiter::Brace) return;
+    blocks_.push_back({closed.open, at});
+    const std::string_view inside = cursor_.text().substr(closed.open, at - closed.open);
+    if (closed.stream.empty() && inside.find('\n') == inside.npos) {
+      empty_blocks_.push_back({closed.open, at + 1});
+    }
+  }
+
   // Goes on past a closing delimiter that does not match the innermost group as rustc does:
   // the group ends there, and the delimiter is left for an outer group of its kind, if one is
-  // open, to close. It is recorded once, however many groups it ends.
+  // open, to close. It is recorded once, however many groups it ends. At the top level, rustc
+  // stops: the run ends there.
   [[gnu::noinline]] void recover_mismatch(Delimiter delimiter, std::size_t at) {
+    if (open_.empty()) {
+      unexpected_close_ = {delimiter, at};
+      cursor_ = SourceCursor(cursor_.text(), cursor_.text().size());
+      return;
+    }
     if (unmatched_.empty() || unmatched_.back().at != at) {
       Unmatched unmatched{delimiter, at, open_.back().open, std::nullopt};
       // The last open group of the delimiter's kind that is indented as it is.
