@@ -57,6 +57,14 @@ if ! $tool_only; then
   # The Unicode Character Database, which the identifier tables are generated from and tested
   # against.
   have_package unicode-data || needed+=(unicode-data)
+  # Python 3 writes some of the tools' test inputs and compares the corpus verdicts.
+  have python3 || needed+=(python3)
+  # Debian's packaged crate sources, the real-code corpus that tests/tool/corpus.sh checks the
+  # tool on (with what they pull in).
+  while read -r package; do
+    [[ -z $package || $package == '#'* ]] && continue
+    have_package "$package" || needed+=("$package")
+  done <"$(dirname "$0")/../tests/corpus/packages.txt"
 fi
 
 if ((${#needed[@]} + ${#needed_bare[@]})); then
