@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,10 +55,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pm::SourceSpans spans;
   const auto trees = pm::lex(source, spans);
   if (!trees) {
-    const pm::ByteRange range = trees.error().range;
-    if (trees.error().message.empty() || range.begin > range.end || range.end > size) {
-      morvel_fuzz::fail("a lex error has no message or lies outside the source",
-                        trees.error().message);
+    const pm::LexError& error = trees.error();
+    auto outside = [size](pm::ByteRange range) {
+      return range.begin > range.end || range.end > size;
+    };
+    if (error.message.empty() || outside(error.range)) {
+      morvel_fuzz::fail("a lex error has no message or lies outside the source", error.message);
+    }
+    // The error is reported at the first of the places it marks as its own.
+    std::optional<pm::ByteRange> first;
+    for (const pm::LexLabel& label : error.labels) {
+      if (outside(label.range)) {
+        morvel_fuzz::fail("a lex error's label lies outside the source", error.message);
+      }
+      if (label.primary && (!first || label.range.begin < first->begin)) first = label.range;
+    }
+    if (!error.labels.empty() && first != error.range) {
+      morvel_fuzz::fail("a lex error is not reported at its first primary place", error.message);
     }
     return 0;
   }

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes src/proc_macro/unicode_ident_tables.hpp, the identifier tables of the source lexer,
+"""Writes src/proc_macro/unicode_ident_tables.hpp, the identifier tables of the source lexer
+(and the emoji table by which it tells an identifier that contains an emoji),
 from the Unicode Character Database (Debian's `unicode-data` package installs it in
 /usr/share/unicode).
 
@@ -86,6 +87,9 @@ def generate(ucd):
         + table("kUnassigned",
                 "The non-ASCII code points assigned to nothing yet, noncharacters aside.",
                 unassigned)
+        + "\n"
+        + table("kEmoji", "The non-ASCII code points with the Emoji property.",
+                code_points(ucd / "emoji" / "emoji-data.txt", "Emoji"))
         + "\n}  // namespace morvel_macros::proc_macro::detail\n")
 
 

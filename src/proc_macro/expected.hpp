@@ -127,7 +127,9 @@ class Expected {
 template <typename E>
 class Expected<void, E> {
  public:
-  Expected() = default;
+  // Not defaulted: `return {};` then only marks the success, where a defaulted constructor
+  // would have it zero the whole room of the error first, on every successful call.
+  Expected() {}
 
   template <typename G>
     requires std::is_constructible_v<E, G&&>

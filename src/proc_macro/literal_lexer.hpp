@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "src/proc_macro/expected.hpp"
 #include "src/proc_macro/source_cursor.hpp"
@@ -17,6 +18,16 @@ namespace morvel_macros::proc_macro::detail {
 inline Unexpected<LexError> lex_error(std::string message, std::size_t begin, std::size_t end,
                                       std::string_view code = {}) {
   return Unexpected(LexError{std::move(message), {begin, end}, code});
+}
+
+/// The failure of the bytes `[begin, end)` as the compiler marks it: underlined, `label`
+/// beside the underline and `helps` under the snippet.
+[[gnu::noinline]] inline Unexpected<LexError> labelled_error(std::string message, std::size_t begin, std::size_t end,
+                                           std::string label, std::vector<std::string> helps = {}) {
+  LexError error{std::move(message), {begin, end}};
+  error.labels.push_back({{begin, end}, true, std::move(label)});
+  error.helps = std::move(helps);
+  return Unexpected(std::move(error));
 }
 
 /// Reads a number literal: the cursor is at its first digit.

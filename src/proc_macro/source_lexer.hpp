@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "src/proc_macro/edition.hpp"
@@ -29,12 +30,49 @@ class SourceSpans {
   std::vector<ByteRange> ranges_;
 };
 
+/// A place a `LexError` points at, as the compiler marks it.
+struct LexLabel {
+  ByteRange range;
+  /// Underlined with `^` (the error's own place) rather than `-`.
+  bool primary = false;
+  /// The text beside the underline; empty for none.
+  std::string text = {};
+};
+
+/// A change the compiler proposes with an error: each range of the source replaced by its
+/// text.
+struct LexSuggestion {
+  std::string message;
+  std::vector<std::pair<ByteRange, std::string>> parts;
+  /// Shown as a snippet of its own, never as a label beside the underline.
+  bool verbose = true;
+  /// How sure the compiler is of it, as its JSON names that.
+  std::string_view applicability = "MaybeIncorrect";
+};
+
 /// Source text the Rust lexer would reject, and where.
 struct LexError {
   std::string message;
+  /// Where the error is reported: the first of its primary places.
   ByteRange range;
   /// The compiler's error code of the message (`E0765`), or empty when it has none.
   std::string_view code = {};
+  /// Every place the compiler marks, in the order it lists them; empty when `range` alone is
+  /// marked, without a label.
+  std::vector<LexLabel> labels = {};
+  /// The compiler's `help:` lines under the snippet.
+  std::vector<std::string> helps = {};
+  /// Its `note:` lines, which it gives after the help lines.
+  std::vector<std::string> notes = {};
+  std::vector<LexSuggestion> suggestions = {};
+};
+
+/// The places of what the compiler reports only once a file has been read whole.
+struct LateLexErrors {
+  /// Identifiers with an emoji in them (`a👩`), lexed as identifiers.
+  std::vector<ByteRange> emoji_identifiers;
+  /// Lifetimes that start with a number (`'0a`), lexed as lifetimes.
+  std::vector<ByteRange> numeric_lifetimes;
 };
 
 /// The most groups that may be open at once: past what the compiler takes (it overflows its
@@ -59,8 +97,13 @@ std::size_t tokens_begin(std::string_view source);
 /// Every tree's span is registered in `spans`, as the byte range of `source` it covers (a
 /// group: from its opening to its closing delimiter), offset by `base_offset`. The rules
 /// that differ between editions are those of `edition`.
+///
+/// Two faults the compiler reports only once the whole file has been read, after every other
+/// error: with `late` given, they go there and the text is lexed on; without, an identifier
+/// with emoji is an identifier and a lifetime that starts with a number a `LexError`.
 Expected<TokenStream, LexError> lex(std::string_view source, SourceSpans& spans,
                                     std::size_t base_offset = 0,
-                                    Edition edition = Edition::Rust2021);
+                                    Edition edition = Edition::Rust2021,
+                                    LateLexErrors* late = nullptr);
 
 }  // namespace morvel_macros::proc_macro

@@ -31,4 +31,6 @@ bool is_ident_continue(char32_t c) {
   return in_table(kXidContinue, c) || in_table(kUnassigned, c);
 }
 
+bool is_emoji(char32_t c) { return c >= 0x80 && in_table(kEmoji, c); }
+
 }  // namespace morvel_macros::proc_macro::detail

@@ -33,7 +33,13 @@ error: prefix \`kind\` is unknown
  --> $1/src/lib.rs:2:15
   |
 2 | q! { #name = #kind#value }
-  |               ^^^^
+  |               ^^^^ unknown prefix
+  |
+  = note: prefixed identifiers and literals are reserved since Rust 2021
+help: consider inserting whitespace here
+  |
+2 | q! { #name = #kind #value }
+  |                   +
 
 ERR
 }
@@ -91,7 +97,13 @@ error: prefix \`z\` is unknown
  --> $own/src/main.rs:1:18
   |
 1 | fn main() { q! { z"hey" } }
-  |                  ^
+  |                  ^ unknown prefix
+  |
+  = note: prefixed identifiers and literals are reserved since Rust 2021
+help: consider inserting whitespace here
+  |
+1 | fn main() { q! { z "hey" } }
+  |                   +
 
 ERR
   aborting "2 previous errors"
@@ -105,7 +117,13 @@ error: prefix `z` is unknown
  --> <expr>:1:6
   |
 1 | q! { z"hey" }
-  |      ^
+  |      ^ unknown prefix
+  |
+  = note: prefixed identifiers and literals are reserved since Rust 2021
+help: consider inserting whitespace here
+  |
+1 | q! { z "hey" }
+  |       +
 
 error: aborting due to 1 previous error
 

@@ -71,7 +71,7 @@ places "$work/one_worker" >"$work/stdout"
   echo "$tree/d0/f001.rs"
 } | expect_stdout
 case_name="one worker: the count"
-tail -n 2 "$work/one_worker" | head -n 1 >"$work/stdout"
+grep "^error: aborting" "$work/one_worker" >"$work/stdout"
 echo "error: aborting due to $((expected_errors + 3)) previous errors" | expect_stdout
 
 # Every number of workers writes the same, including more workers than files and than cores,

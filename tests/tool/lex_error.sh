@@ -18,14 +18,17 @@ error[E0765]: unterminated double quote string
 
 error: aborting due to 1 previous error
 
+For more information about this error, try `rustc --explain E0765`.
 ERR
 
-lex_error "unknown escape" 'f(date!(2020-01-01), "\q")' <<'ERR'
-error: unknown character escape: `q`
- --> <expr>:1:23
+lex_error "unknown escape" 'f(date!(2020-01-01), b"\q")' <<'ERR'
+error: unknown byte escape: `q`
+ --> <expr>:1:25
   |
-1 | f(date!(2020-01-01), "\q")
-  |                       ^^
+1 | f(date!(2020-01-01), b"\q")
+  |                         ^ unknown byte escape
+  |
+  = help: for more information, visit <https://doc.rust-lang.org/reference/tokens.html#literals>
 
 error: aborting due to 1 previous error
 
@@ -33,27 +36,32 @@ ERR
 
 lex_error "mismatched delimiter" 'f(rede!(1:00]' <<'ERR'
 error: mismatched closing delimiter: `]`
- --> <expr>:1:13
+ --> <expr>:1:8
   |
 1 | f(rede!(1:00]
-  |             ^
+  |        ^    ^ mismatched closing delimiter
+  |        |
+  |        unclosed delimiter
 
 error: aborting due to 1 previous error
 
 ERR
 
 lex_error "unclosed delimiter" 'f(rede!(1:00)' <<'ERR'
-error: unclosed delimiter
- --> <expr>:1:2
+error: this file contains an unclosed delimiter
+ --> <expr>:1:14
   |
 1 | f(rede!(1:00)
-  |  ^
+  |  -           ^
+  |  |
+  |  unclosed delimiter
 
 error: aborting due to 1 previous error
 
 ERR
 
-# In JSON the code comes with rustc's explanation of it; a lex error without a code has none.
+# In JSON the code comes with rustc's explanation of it, and the closing note that points to
+# the explanation has none; nor does a lex error without a code.
 run "codes in JSON" --check --message-format=json -e 'let s = "abc; rede!(1:00)'
 expect_status 1
 python3 -c '
@@ -64,6 +72,7 @@ for line in open(sys.argv[1], encoding="utf-8"):
 ' "$work/stderr" >"$work/stdout"
 expect_stdout <<'OUT'
 ('E0765', 'A double quote string (`"`) was not terminated.')
+None
 None
 OUT
 run "no code in JSON" --check --message-format=json -e 'f(rede!(1:00]'
@@ -93,6 +102,7 @@ error[E0758]: unterminated block comment
 
 error: aborting due to 1 previous error
 
+For more information about this error, try \`rustc --explain E0758\`.
 ERR
 
 finish

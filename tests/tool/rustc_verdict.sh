@@ -285,4 +285,773 @@ verdicts '#"hi' 'error[E0765]: unterminated double quote string @2:7' \
 verdicts '# [a] #!x r#a b"x" br#"y"# r"z" gen async' ok ok ok ok
 verdicts "'date!(2021-02-29)" ok ok ok ok
 
+
+# rustc's lexer words. Each file below fails to lex, or has identifiers that rustc rejects,
+# and each expectation is rustc 1.95's own output on the file (`rustc --edition 2021
+# --crate-type lib --emit=metadata`), its name standing for the path.
+
+# source_lines NAME LINE...: writes the lines to $work/NAME.rs.
+source_lines() {
+  local name=$1
+  shift
+  printf '%s\n' "$@" | source_file "$name.rs" >/dev/null
+}
+
+# in_macro NAME TOKENS: writes $work/NAME.rs with TOKENS in a call of a token-tree macro.
+in_macro() {
+  source_lines "$1" 'macro_rules! m { ($($t:tt)*) => {} }' "m! { $2 }"
+}
+
+# verdict NAME: checks $work/NAME.rs, which must give standard input as its errors, with FILE
+# for the file's path.
+verdict() {
+  run "$1" --check "$work/$1.rs"
+  expect_status 1
+  expect_no_stdout
+  sed "s|FILE|$work/$1.rs|g" | expect_stderr
+}
+
+# A quoted literal's suffix cannot be `_` alone.
+in_macro underscore_suffix '"Foo"_'
+verdict underscore_suffix <<'ERR'
+error: underscore literal suffix is not allowed
+ --> FILE:2:11
+  |
+2 | m! { "Foo"_ }
+  |           ^
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro underscore_suffix_raw '1_ "a"_b br#"x"#_'
+verdict underscore_suffix_raw <<'ERR'
+error: underscore literal suffix is not allowed
+ --> FILE:2:22
+  |
+2 | m! { 1_ "a"_b br#"x"#_ }
+  |                      ^
+
+error: aborting due to 1 previous error
+
+ERR
+
+# Escapes: marked at the character rustc names, with its label and help lines.
+in_macro byte_escape 'b'\''\f'\'''
+verdict byte_escape <<'ERR'
+error: unknown byte escape: `f`
+ --> FILE:2:9
+  |
+2 | m! { b'\f' }
+  |         ^ unknown byte escape
+  |
+  = help: for more information, visit <https://doc.rust-lang.org/reference/tokens.html#literals>
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro byte_string_escape 'b"a\f"'
+verdict byte_string_escape <<'ERR'
+error: unknown byte escape: `f`
+ --> FILE:2:10
+  |
+2 | m! { b"a\f" }
+  |          ^ unknown byte escape
+  |
+  = help: for more information, visit <https://doc.rust-lang.org/reference/tokens.html#literals>
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro brace_escape '"\{"'
+verdict brace_escape <<'ERR'
+error: unknown character escape: `{`
+ --> FILE:2:8
+  |
+2 | m! { "\{" }
+  |        ^ unknown character escape
+  |
+  = help: if used in a formatting string, curly braces are escaped with `{{` and `}}`
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro out_of_range_hex '"\xaB"'
+verdict out_of_range_hex <<'ERR'
+error: out of range hex escape
+ --> FILE:2:7
+  |
+2 | m! { "\xaB" }
+  |       ^^^^ must be a character in the range [\x00-\x7f]
+  |
+  = help: if you want to write a byte literal, use `b'\xaB'`
+  = help: if you want to write a Unicode character, use `'\u{AB}'`
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro out_of_range_hex_in_text '"a\x80"'
+verdict out_of_range_hex_in_text <<'ERR'
+error: out of range hex escape
+ --> FILE:2:8
+  |
+2 | m! { "a\x80" }
+  |        ^^^^ must be a character in the range [\x00-\x7f]
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro surrogate_escape ''\''\u{D800}'\'''
+verdict surrogate_escape <<'ERR'
+error: invalid unicode character escape
+ --> FILE:2:7
+  |
+2 | m! { '\u{D800}' }
+  |       ^^^^^^^^ invalid escape
+  |
+  = help: unicode escape must not be a surrogate
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro unicode_escape_in_byte 'b'\''\u{41}'\'''
+verdict unicode_escape_in_byte <<'ERR'
+error: unicode escape in byte string
+ --> FILE:2:8
+  |
+2 | m! { b'\u{41}' }
+  |        ^^^^^^ unicode escape in byte string
+  |
+  = help: unicode escape sequences cannot be used as a byte or in a byte string
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro no_brace_unicode_escape '"a\u"'
+verdict no_brace_unicode_escape <<'ERR'
+error: incorrect unicode escape sequence
+ --> FILE:2:8
+  |
+2 | m! { "a\u" }
+  |        ^^ incorrect unicode escape sequence
+  |
+  = help: format of unicode escape sequences is `\u{...}`
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro overlong_unicode_escape '"\u{1234567}"'
+verdict overlong_unicode_escape <<'ERR'
+error: overlong unicode escape
+ --> FILE:2:7
+  |
+2 | m! { "\u{1234567}" }
+  |       ^^^^^^^^^^^ must have at most 6 hex digits
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro multibyte_byte 'b'\''中'\'''
+verdict multibyte_byte <<'ERR'
+error: non-ASCII character in byte literal
+ --> FILE:2:8
+  |
+2 | m! { b'中' }
+  |        ^^
+  |        |
+  |        must be ASCII
+  |        this multibyte character does not fit into a single byte
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro non_ascii_raw_byte_string 'br"é"'
+verdict non_ascii_raw_byte_string <<'ERR'
+error: non-ASCII character in raw byte string literal
+ --> FILE:2:9
+  |
+2 | m! { br"é" }
+  |         ^ must be ASCII
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro empty_char ''\'''\'''
+verdict empty_char <<'ERR'
+error: empty character literal
+ --> FILE:2:7
+  |
+2 | m! { '' }
+  |       ^ empty character literal
+
+error: aborting due to 1 previous error
+
+ERR
+
+# Suggestions: beside the underline when short, else under the snippet, with + under what is
+# added or as - and + lines when text goes.
+in_macro raw_string_insertion '"\q"'
+verdict raw_string_insertion <<'ERR'
+error: unknown character escape: `q`
+ --> FILE:2:8
+  |
+2 | m! { "\q" }
+  |        ^ unknown character escape
+  |
+  = help: for more information, visit <https://doc.rust-lang.org/reference/tokens.html#literals>
+help: if you meant to write a literal backslash (perhaps escaping in a regular expression), consider a raw string literal
+  |
+2 | m! { r"\q" }
+  |      +
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro raw_string_replacement ''\''\q'\'''
+verdict raw_string_replacement <<'ERR'
+error: unknown character escape: `q`
+ --> FILE:2:8
+  |
+2 | m! { '\q' }
+  |        ^ unknown character escape
+  |
+  = help: for more information, visit <https://doc.rust-lang.org/reference/tokens.html#literals>
+help: if you meant to write a literal backslash (perhaps escaping in a regular expression), consider a raw string literal
+  |
+2 - m! { '\q' }
+2 + m! { r"\q" }
+  |
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro unicode_braces '"\u1234"'
+verdict unicode_braces <<'ERR'
+error: incorrect unicode escape sequence
+ --> FILE:2:7
+  |
+2 | m! { "\u1234" }
+  |       ^^^
+  |
+help: format of unicode escape sequences uses braces
+  |
+2 - m! { "\u1234" }
+2 + m! { "\u{1234}" }
+  |
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro unicode_terminate '"\u{12"'
+verdict unicode_terminate <<'ERR'
+error: unterminated unicode escape
+ --> FILE:2:7
+  |
+2 | m! { "\u{12" }
+  |       ^^^^^ missing a closing `}`
+  |
+help: terminate the unicode escape
+  |
+2 | m! { "\u{12}" }
+  |            +
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro byte_code_point 'b'\''é'\'''
+verdict byte_code_point <<'ERR'
+error: non-ASCII character in byte literal
+ --> FILE:2:8
+  |
+2 | m! { b'é' }
+  |        ^ must be ASCII
+  |
+help: if you meant to use the unicode code point for 'é', use a \xHH escape
+  |
+2 - m! { b'é' }
+2 + m! { b'\xE9' }
+  |
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro byte_string_utf8 'b"中"'
+verdict byte_string_utf8 <<'ERR'
+error: non-ASCII character in byte string literal
+ --> FILE:2:8
+  |
+2 | m! { b"中" }
+  |        ^^ must be ASCII
+  |
+help: if you meant to use the UTF-8 encoding of '中', use \xHH escapes
+  |
+2 - m! { b"中" }
+2 + m! { b"\xE4\xB8\xAD" }
+  |
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro double_quotes ''\''ab'\'''
+verdict double_quotes <<'ERR'
+error: character literal may only contain one codepoint
+ --> FILE:2:6
+  |
+2 | m! { 'ab' }
+  |      ^^^^
+  |
+help: if you meant to write a string literal, use double quotes
+  |
+2 - m! { 'ab' }
+2 + m! { "ab" }
+  |
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro double_quotes_escaped ''\''a"b'\'''
+verdict double_quotes_escaped <<'ERR'
+error[E0765]: unterminated double quote string
+ --> FILE:2:8
+  |
+2 | m! { 'a"b' }
+  |        ^^^^^
+
+error: aborting due to 1 previous error
+
+For more information about this error, try `rustc --explain E0765`.
+ERR
+in_macro escape_tab ''\''	'\'''
+verdict escape_tab <<'ERR'
+error: character constant must be escaped: `\t`
+ --> FILE:2:7
+  |
+2 | m! { '    ' }
+  |       ^^^^
+  |
+help: escape the character
+  |
+2 | m! { '\t' }
+  |       ++
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro unknown_prefix 'foo"x"'
+verdict unknown_prefix <<'ERR'
+error: prefix `foo` is unknown
+ --> FILE:2:6
+  |
+2 | m! { foo"x" }
+  |      ^^^ unknown prefix
+  |
+  = note: prefixed identifiers and literals are reserved since Rust 2021
+help: consider inserting whitespace here
+  |
+2 | m! { foo "x" }
+  |         +
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro unknown_prefix_rb 'rb"x"'
+verdict unknown_prefix_rb <<'ERR'
+error: prefix `rb` is unknown
+ --> FILE:2:6
+  |
+2 | m! { rb"x" }
+  |      ^^ unknown prefix
+  |
+  = note: prefixed identifiers and literals are reserved since Rust 2021
+help: use `br` for a raw byte string
+  |
+2 - m! { rb"x" }
+2 + m! { br"x" }
+  |
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro lifetime_quotes ''\''a '\'''
+verdict lifetime_quotes <<'ERR'
+error[E0762]: unterminated character literal
+ --> FILE:2:9
+  |
+2 | m! { 'a ' }
+  |         ^^^
+  |
+help: if you meant to write a string literal, use double quotes
+  |
+2 - m! { 'a ' }
+2 + m! { "a " }
+  |
+
+error: aborting due to 1 previous error
+
+For more information about this error, try `rustc --explain E0762`.
+ERR
+in_macro raw_string_terminator 'r##"a"#'
+verdict raw_string_terminator <<'ERR'
+error[E0748]: unterminated raw string
+ --> FILE:2:6
+  |
+2 | m! { r##"a"# }
+  |      ^     - help: consider terminating the string here: `##`
+  |      |
+  |      unterminated raw string
+  |
+  = note: this raw string should be terminated with `"##`
+
+error: aborting due to 1 previous error
+
+For more information about this error, try `rustc --explain E0748`.
+ERR
+source_lines ferris 'struct 🦀;'
+verdict ferris <<'ERR'
+error: Ferris cannot be used as an identifier
+ --> FILE:1:8
+  |
+1 | struct 🦀;
+  |        ^^ help: try using their name instead: `Ferris`
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines ferris_static 'static mut 🦀: u8 = 1;'
+verdict ferris_static <<'ERR'
+error: Ferris cannot be used as an identifier
+ --> FILE:1:12
+  |
+1 | static mut 🦀: u8 = 1;
+  |            ^^ help: try using their name instead: `FERRIS`
+
+error: aborting due to 1 previous error
+
+ERR
+
+# An unclosed block comment points at the last nested comment closed, which may have been
+# meant to close it.
+source_lines unterminated_nested_comment 'fn f() {}' '/* a /* b */ c'
+verdict unterminated_nested_comment <<'ERR'
+error[E0758]: unterminated block comment
+ --> FILE:2:1
+  |
+2 | /* a /* b */ c
+  | --^^^--^^^--^^
+  | |    |    |
+  | |    |    ...and last nested comment terminates here.
+  | |    ...as last nested comment starts here, maybe you want to close this instead?
+  | unterminated block comment
+
+error: aborting due to 1 previous error
+
+For more information about this error, try `rustc --explain E0758`.
+ERR
+
+# Characters that look like ASCII punctuation: rustc names both and suggests the ASCII text,
+# a character repeated is marked whole.
+in_macro left_quotation_mark '“'
+verdict left_quotation_mark <<'ERR'
+error: unknown start of token: \u{201c}
+ --> FILE:2:6
+  |
+2 | m! { “ }
+  |      ^
+  |
+help: Unicode character '“' (Left Double Quotation Mark) looks like '"' (Quotation Mark), but it is not
+  |
+2 - m! { “ }
+2 + m! { " }
+  |
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro repeated_unknown 'a €€ b'
+verdict repeated_unknown <<'ERR'
+error: unknown start of token: \u{20ac}
+ --> FILE:2:8
+  |
+2 | m! { a €€ b }
+  |        ^^
+  |
+  = note: character appears once more
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines fullwidth_parenthesis 'fn f（) {}'
+verdict fullwidth_parenthesis <<'ERR'
+error: unknown start of token: \u{ff08}
+ --> FILE:1:5
+  |
+1 | fn f（) {}
+  |     ^^
+  |
+help: Unicode character '（' (Fullwidth Left Parenthesis) looks like '(' (Left Parenthesis), but it is not
+  |
+1 - fn f（) {}
+1 + fn f() {}
+  |
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro grave_accent '"a" ` b'
+verdict grave_accent <<'ERR'
+error: unknown start of token: `
+ --> FILE:2:10
+  |
+2 | m! { "a" ` b }
+  |          ^
+  |
+help: Unicode character '`' (Grave Accent) looks like ''' (Single Quote), but it is not
+  |
+2 - m! { "a" ` b }
+2 + m! { "a" ' b }
+  |
+
+error: aborting due to 1 previous error
+
+ERR
+
+# Delimiters: where rustc reports them, with its labels and its guesses from indentation.
+source_lines unclosed 'fn f() {' '    let x = 1;'
+verdict unclosed <<'ERR'
+error: this file contains an unclosed delimiter
+ --> FILE:2:16
+  |
+1 | fn f() {
+  |        - unclosed delimiter
+2 |     let x = 1;
+  |               ^
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines unclosed_indentation 'fn f() {' '    if true {' '        g();' '}'
+verdict unclosed_indentation <<'ERR'
+error: this file contains an unclosed delimiter
+ --> FILE:4:3
+  |
+1 | fn f() {
+  |        - unclosed delimiter
+2 |     if true {
+  |             - this delimiter might not be properly closed...
+3 |         g();
+4 | }
+  | -^
+  | |
+  | ...as it matches this but it has different indentation
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines unclosed_empty_block 'fn f() {' '  if a {' '    if b {}' '}'
+verdict unclosed_empty_block <<'ERR'
+error: this file contains an unclosed delimiter
+ --> FILE:4:3
+  |
+1 | fn f() {
+  |        - unclosed delimiter
+2 |   if a {
+  |        - this delimiter might not be properly closed...
+3 |     if b {}
+  |          -- block is empty, you might have not meant to close it
+4 | }
+  | -^
+  | |
+  | ...as it matches this but it has different indentation
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines unclosed_many 'const A: () = (((((((('
+verdict unclosed_many <<'ERR'
+error: this file contains an unclosed delimiter
+ --> FILE:1:24
+  |
+1 | const A: () = ((((((((
+  |               ------  ^
+  |               ||||||
+  |               |||||another 3 unclosed delimiters begin from here
+  |               ||||unclosed delimiter
+  |               |||unclosed delimiter
+  |               ||unclosed delimiter
+  |               |unclosed delimiter
+  |               unclosed delimiter
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines mismatched 'fn f() {' '    g(1];' '}'
+verdict mismatched <<'ERR'
+error: mismatched closing delimiter: `]`
+ --> FILE:2:6
+  |
+2 |     g(1];
+  |      ^ ^ mismatched closing delimiter
+  |      |
+  |      unclosed delimiter
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines mismatched_candidate 'fn f() {' '    g(1' '}'
+verdict mismatched_candidate <<'ERR'
+error: mismatched closing delimiter: `}`
+ --> FILE:2:6
+  |
+1 | fn f() {
+  |        - closing delimiter possibly meant for this
+2 |     g(1
+  |      ^ unclosed delimiter
+3 | }
+  | ^ mismatched closing delimiter
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines mismatched_candidate_same_line 'fn f() { g(1 }'
+verdict mismatched_candidate_same_line <<'ERR'
+error: mismatched closing delimiter: `}`
+ --> FILE:1:11
+  |
+1 | fn f() { g(1 }
+  |        -  ^  ^ mismatched closing delimiter
+  |        |  |
+  |        |  unclosed delimiter
+  |        closing delimiter possibly meant for this
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines unexpected 'fn f() {' '}' '}'
+verdict unexpected <<'ERR'
+error: unexpected closing delimiter: `}`
+ --> FILE:3:1
+  |
+1 | fn f() {
+  |        - this opening brace...
+2 | }
+  | - ...matches this closing brace
+3 | }
+  | ^ unexpected closing delimiter
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines unexpected_missing_open 'fn f() {' '    a(b[c)];' '}'
+verdict unexpected_missing_open <<'ERR'
+error: unexpected closing delimiter: `}`
+ --> FILE:3:1
+  |
+1 | fn f() {
+  |        - the nearest open delimiter
+2 |     a(b[c)];
+  |        - -- missing open `[` for this delimiter
+  |        | |
+  |        | missing open `(` for this delimiter
+  |        the nearest open delimiter
+3 | }
+  | ^ unexpected closing delimiter
+
+error: aborting due to 1 previous error
+
+ERR
+
+# Identifiers with emoji: lexed, and reported after every other error, one error per name.
+source_lines emoji_inside 'fn a👩() {}'
+verdict emoji_inside <<'ERR'
+error: identifiers cannot contain emoji: `a👩`
+ --> FILE:1:4
+  |
+1 | fn a👩() {}
+  |    ^^^
+
+error: aborting due to 1 previous error
+
+ERR
+source_lines emoji_first 'fn 👩a() {}' 'fn g() { 👩a(); }'
+verdict emoji_first <<'ERR'
+error: identifiers cannot contain emoji: `👩a`
+ --> FILE:1:4
+  |
+1 | fn 👩a() {}
+  |    ^^^
+2 | fn g() { 👩a(); }
+  |          ^^^
+
+error: aborting due to 1 previous error
+
+ERR
+in_macro emoji_two 'a👩 b👩‍👩 c©'
+verdict emoji_two <<'ERR'
+error: identifiers cannot contain emoji: `a👩`
+ --> FILE:2:6
+  |
+2 | m! { a👩 b👩👩 c© }
+  |      ^^^
+
+error: identifiers cannot contain emoji: `b👩👩`
+ --> FILE:2:9
+  |
+2 | m! { a👩 b👩👩 c© }
+  |          ^^^^^
+
+error: identifiers cannot contain emoji: `c©`
+ --> FILE:2:14
+  |
+2 | m! { a👩 b👩👩 c© }
+  |                ^^
+
+error: aborting due to 3 previous errors
+
+ERR
+source_lines emoji_unclosed 'fn a👩() {'
+verdict emoji_unclosed <<'ERR'
+error: this file contains an unclosed delimiter
+ --> FILE:1:11
+  |
+1 | fn a👩() {
+  |          -^
+  |          |
+  |          unclosed delimiter
+
+error: aborting due to 1 previous error
+
+ERR
+
+# A lifetime that starts with a number is reported last too.
+in_macro numeric_lifetime ''\''08'
+verdict numeric_lifetime <<'ERR'
+error: lifetimes cannot start with a number
+ --> FILE:2:6
+  |
+2 | m! { '08 }
+  |      ^^^
+
+error: aborting due to 1 previous error
+
+ERR
+
+# The same places, labels, help lines and suggestions in JSON: rustc's own first line on
+# some of the files above.
+json_verdict() {
+  run "$1, JSON" --check --message-format=json "$work/$1.rs"
+  head -1 "$work/stderr" >"$work/stdout"
+  sed "s|FILE|$work/$1.rs|g" | expect_stdout
+}
+json_verdict unclosed_indentation <<'JSON'
+{"$message_type":"diagnostic","message":"this file contains an unclosed delimiter","code":null,"level":"error","spans":[{"file_name":"FILE","byte_start":7,"byte_end":8,"line_start":1,"line_end":1,"column_start":8,"column_end":9,"is_primary":false,"text":[{"text":"fn f() {","highlight_start":8,"highlight_end":9}],"label":"unclosed delimiter","suggested_replacement":null,"suggestion_applicability":null,"expansion":null},{"file_name":"FILE","byte_start":21,"byte_end":21,"line_start":2,"line_end":2,"column_start":13,"column_end":13,"is_primary":false,"text":[{"text":"    if true {","highlight_start":13,"highlight_end":13}],"label":"this delimiter might not be properly closed...","suggested_replacement":null,"suggestion_applicability":null,"expansion":null},{"file_name":"FILE","byte_start":36,"byte_end":36,"line_start":4,"line_end":4,"column_start":1,"column_end":1,"is_primary":false,"text":[{"text":"}","highlight_start":1,"highlight_end":1}],"label":"...as it matches this but it has different indentation","suggested_replacement":null,"suggestion_applicability":null,"expansion":null},{"file_name":"FILE","byte_start":38,"byte_end":38,"line_start":4,"line_end":4,"column_start":3,"column_end":3,"is_primary":true,"text":[{"text":"}","highlight_start":3,"highlight_end":3}],"label":null,"suggested_replacement":null,"suggestion_applicability":null,"expansion":null}],"children":[],"rendered":"error: this file contains an unclosed delimiter\n --> FILE:4:3\n  |\n1 | fn f() {\n  |        - unclosed delimiter\n2 |     if true {\n  |             - this delimiter might not be properly closed...\n3 |         g();\n4 | }\n  | -^\n  | |\n  | ...as it matches this but it has different indentation\n\n"}
+JSON
+json_verdict byte_escape <<'JSON'
+{"$message_type":"diagnostic","message":"unknown byte escape: `f`","code":null,"level":"error","spans":[{"file_name":"FILE","byte_start":45,"byte_end":46,"line_start":2,"line_end":2,"column_start":9,"column_end":10,"is_primary":true,"text":[{"text":"m! { b'\\f' }","highlight_start":9,"highlight_end":10}],"label":"unknown byte escape","suggested_replacement":null,"suggestion_applicability":null,"expansion":null}],"children":[{"message":"for more information, visit <https://doc.rust-lang.org/reference/tokens.html#literals>","code":null,"level":"help","spans":[],"children":[],"rendered":null}],"rendered":"error: unknown byte escape: `f`\n --> FILE:2:9\n  |\n2 | m! { b'\\f' }\n  |         ^ unknown byte escape\n  |\n  = help: for more information, visit <https://doc.rust-lang.org/reference/tokens.html#literals>\n\n"}
+JSON
+json_verdict raw_string_replacement <<'JSON'
+{"$message_type":"diagnostic","message":"unknown character escape: `q`","code":null,"level":"error","spans":[{"file_name":"FILE","byte_start":44,"byte_end":45,"line_start":2,"line_end":2,"column_start":8,"column_end":9,"is_primary":true,"text":[{"text":"m! { '\\q' }","highlight_start":8,"highlight_end":9}],"label":"unknown character escape","suggested_replacement":null,"suggestion_applicability":null,"expansion":null}],"children":[{"message":"for more information, visit <https://doc.rust-lang.org/reference/tokens.html#literals>","code":null,"level":"help","spans":[],"children":[],"rendered":null},{"message":"if you meant to write a literal backslash (perhaps escaping in a regular expression), consider a raw string literal","code":null,"level":"help","spans":[{"file_name":"FILE","byte_start":42,"byte_end":46,"line_start":2,"line_end":2,"column_start":6,"column_end":10,"is_primary":true,"text":[{"text":"m! { '\\q' }","highlight_start":6,"highlight_end":10}],"label":null,"suggested_replacement":"r\"\\q\"","suggestion_applicability":"MaybeIncorrect","expansion":null}],"children":[],"rendered":null}],"rendered":"error: unknown character escape: `q`\n --> FILE:2:8\n  |\n2 | m! { '\\q' }\n  |        ^ unknown character escape\n  |\n  = help: for more information, visit <https://doc.rust-lang.org/reference/tokens.html#literals>\nhelp: if you meant to write a literal backslash (perhaps escaping in a regular expression), consider a raw string literal\n  |\n2 - m! { '\\q' }\n2 + m! { r\"\\q\" }\n  |\n\n"}
+JSON
+json_verdict ferris <<'JSON'
+{"$message_type":"diagnostic","message":"Ferris cannot be used as an identifier","code":null,"level":"error","spans":[{"file_name":"FILE","byte_start":7,"byte_end":11,"line_start":1,"line_end":1,"column_start":8,"column_end":9,"is_primary":true,"text":[{"text":"struct 🦀;","highlight_start":8,"highlight_end":9}],"label":null,"suggested_replacement":null,"suggestion_applicability":null,"expansion":null}],"children":[{"message":"try using their name instead","code":null,"level":"help","spans":[{"file_name":"FILE","byte_start":7,"byte_end":11,"line_start":1,"line_end":1,"column_start":8,"column_end":9,"is_primary":true,"text":[{"text":"struct 🦀;","highlight_start":8,"highlight_end":9}],"label":null,"suggested_replacement":"Ferris","suggestion_applicability":"MaybeIncorrect","expansion":null}],"children":[],"rendered":null}],"rendered":"error: Ferris cannot be used as an identifier\n --> FILE:1:8\n  |\n1 | struct 🦀;\n  |        ^^ help: try using their name instead: `Ferris`\n\n"}
+JSON
+
 finish

@@ -73,6 +73,7 @@ error: invalid component: day was 30
 
 error: aborting due to 7 previous errors
 
+For more information about this error, try \`rustc --explain E0765\`.
 ERR
 
 # Directories and files mixed, in the order given; a path that does not exist is reported

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvel_macros::proc_macro {
 namespace {
@@ -93,12 +94,28 @@ TEST(SourceLexer, Identifiers) {
   fail("\u0301e", "unknown start of token: \\u{301}", "\u0301");
   // Unicode 15 letters (U+1E4D0), and characters that Unicode 15 leaves unassigned, which the
   // compiler's newer Unicode may have made letters; a character known to be no letter (a
-  // no-break space, an emoji, a noncharacter) is still refused.
+  // no-break space, a noncharacter) is still refused.
   ok("\U0001E4D0 a\U0001E4D0 \u0378 a\u0378",
      "Ident(\U0001E4D0) Ident(a\U0001E4D0) Ident(\u0378) Ident(a\u0378)");
   fail("a \u00A0", "unknown start of token: \\u{a0}", "\u00A0");
-  fail("a \U0001F600", "unknown start of token: \\u{1f600}", "\U0001F600");
   fail("a \uFDD0", "unknown start of token: \\u{fdd0}", "\uFDD0");
+  // Emoji make an identifier, with what follows them and zero-width joiners, which the
+  // compiler rejects only after the whole file: the lexer hands over where each one is. A
+  // quote after one does not make it an unknown prefix.
+  {
+    constexpr std::string_view source = "a \U0001F600b\u200D\u00A9 c\u00A9\"x\"";
+    SourceSpans spans;
+    LateLexErrors late;
+    auto lexed = lex(source, spans, 0, Edition::Rust2021, &late);
+    const std::vector<ByteRange>& emoji = late.emoji_identifiers;
+    ASSERT_TRUE(lexed);
+    EXPECT_EQ(describe(*lexed),
+              "Ident(a) Ident(\U0001F600b\u200D\u00A9) Ident(c\u00A9) Literal(\"x\")");
+    ASSERT_EQ(emoji.size(), 2U);
+    EXPECT_EQ(source.substr(emoji[0].begin, emoji[0].end - emoji[0].begin),
+              "\U0001F600b\u200D\u00A9");
+    EXPECT_EQ(source.substr(emoji[1].begin, emoji[1].end - emoji[1].begin), "c\u00A9");
+  }
   fail("r#crate", "`crate` cannot be a raw identifier", "r#crate");
   fail("r#_", "`_` cannot be a raw identifier", "r#_");
   fail("a foo\"bar\"", "prefix `foo` is unknown", "foo");
@@ -114,6 +131,18 @@ TEST(SourceLexer, Lifetimes) {
   // The quote of a lifetime is no punctuation that a punct before it joins.
   ok("+'a", "Punct(+) Punct(' joint) Ident(a)");
   fail("'1a", "lifetimes cannot start with a number", "'1a");
+  // Which the compiler reports only after every other error, so with somewhere to put it the
+  // lexer goes on and hands over where it is.
+  {
+    constexpr std::string_view source = "x '1a y";
+    SourceSpans spans;
+    LateLexErrors late;
+    auto lexed = lex(source, spans, 0, Edition::Rust2021, &late);
+    ASSERT_TRUE(lexed);
+    EXPECT_EQ(describe(*lexed), "Ident(x) Punct(' joint) Ident(1a) Ident(y)");
+    ASSERT_EQ(late.numeric_lifetimes.size(), 1U);
+    EXPECT_EQ(late.numeric_lifetimes[0], (ByteRange{2, 5}));
+  }
 }
 
 TEST(SourceLexer, PunctuationSpacing) {
@@ -167,7 +196,7 @@ TEST(SourceLexer, CharacterAndByteLiterals) {
   ok("b'a' b'\\xFF' b'\\0' 'a'suffix",
      "Literal(b'a') Literal(b'\\xFF') Literal(b'\\0') Literal('a'suffix)");
   ok("'/'", "Literal('/')");
-  fail("''", "empty character literal", "''");
+  fail("''", "empty character literal", "");
   fail("'ab'", "character literal may only contain one codepoint", "'ab'");
   fail("'\\na'", "character literal may only contain one codepoint", "'\\na'");
   // `'a` is a lifetime; what follows it is lexed on its own.
@@ -175,7 +204,10 @@ TEST(SourceLexer, CharacterAndByteLiterals) {
   fail("'\t'", "character constant must be escaped: `\\t`", "\t");
   fail("'''", "character constant must be escaped: `'`", "'");
   fail("b'\n'", "byte constant must be escaped: `\\n`", "\n");
-  fail("'\\q'", "unknown character escape: `q`", "\\q");
+  fail("'\\q'", "unknown character escape: `q`", "q");
+  fail("b'\\q'", "unknown byte escape: `q`", "q");
+  fail("'\\é'", "unknown character escape: `\\u{e9}`", "é");
+  fail("'a'_", "underscore literal suffix is not allowed", "_");
   fail("'\\x80'", "out of range hex escape", "\\x80");
   fail("b'é'", "non-ASCII character in byte literal", "é");
   fail("b'\\u{41}'", "unicode escape in byte string", "\\u{41}");
@@ -197,12 +229,13 @@ TEST(SourceLexer, StringLiterals) {
   fail("\"a\\\"", "unterminated double quote string", "\"a\\\"");
   fail("b\"abc", "unterminated double quote byte string", "\"abc");
   fail("c\"abc", "unterminated C string", "\"abc");
-  fail("\"\\q\"", "unknown character escape: `q`", "\\q");
-  fail("\"\\\r\"", "unknown character escape: `\\r`", "\\\r");
+  fail("\"\\q\"", "unknown character escape: `q`", "q");
+  fail("\"\\\r\"", "unknown character escape: `\\r`", "\r");
   fail("\"\\x80\"", "out of range hex escape", "\\x80");
   fail("\"\\x4\"", "numeric character escape is too short", "\\x4");
   fail("\"\\xg0\"", "invalid character in numeric character escape: `g`", "g");
-  fail("\"\\u1234\"", "incorrect unicode escape sequence", "\\u");
+  fail("\"\\u1234\"", "incorrect unicode escape sequence", "\\u1");
+  fail("\"\\u\"", "incorrect unicode escape sequence", "\\u");
   fail("\"\\u{}\"", "empty unicode escape", "\\u{}");
   fail("\"\\u{_1}\"", "invalid start of unicode escape: `_`", "_");
   fail("\"\\u{12\"", "unterminated unicode escape", "\\u{12");
@@ -211,8 +244,12 @@ TEST(SourceLexer, StringLiterals) {
   fail("\"\\u{110000}\"", "invalid unicode character escape", "\\u{110000}");
   fail("\"\\u{D800}\"", "invalid unicode character escape", "\\u{D800}");
   fail("b\"\\u{41}\"", "unicode escape in byte string", "\\u{41}");
-  fail("\"a\rb\"", "bare CR not allowed in string, use \\r instead", "\r");
+  fail("\"a\rb\"", "bare CR not allowed in string, use `\\r` instead", "\r");
   fail("b\"é\"", "non-ASCII character in byte string literal", "é");
+  // A suffix may begin with `_`, but not be `_` alone; a number's `_` is one of its digits.
+  ok("\"a\"_b 1_ 1.0_", "Literal(\"a\"_b) Literal(1_) Literal(1.0_)");
+  fail("\"Foo\"_", "underscore literal suffix is not allowed", "_");
+  fail("br#\"a\"#_", "underscore literal suffix is not allowed", "_");
   fail("c\"a\\0\"", "null characters in C string literals are not supported", "\\0");
   fail("c\"\\x00\"", "null characters in C string literals are not supported", "\\x00");
   fail("c\"\\u{0}\"", "null characters in C string literals are not supported", "\\u{0}");
@@ -229,10 +266,13 @@ TEST(SourceLexer, RawStringLiterals) {
   // More closing marks than opening ones: the rest is punctuation.
   ok("r#\"a\"##", "Literal(r#\"a\"#) Punct(#)");
   ok("r#\"\"#", "Literal(r#\"\"#)");
-  fail("r#\"abc\"", "unterminated raw string", "r#\"");
-  fail("br##\"a\"#", "unterminated raw string", "br##\"");
+  // An unclosed raw string is marked at its start, its delimitation up to the bad character.
+  fail("r#\"abc\"", "unterminated raw string", "");
+  fail("br##\"a\"#", "unterminated raw string", "");
   fail("r##x\"\"##", "found invalid character; only `#` is allowed in raw string delimitation: x",
-       "x");
+       "r##x");
+  fail("r#", "found invalid character; only `#` is allowed in raw string delimitation: \\u{0}",
+       "r#");
   fail("r\"a\rb\"", "bare CR not allowed in raw string", "\r");
   // The compiler reads a CRLF as LF before it lexes: a raw string holds no CR.
   ok("r\"a\r\nb\" br#\"\r\n\"#", "Literal(r\"a\nb\") Literal(br#\"\n\"#)");
@@ -267,11 +307,117 @@ TEST(SourceLexer, Comments) {
 TEST(SourceLexer, Groups) {
   ok("f(a, [b], {c})", "Ident(f) ( Ident(a) Punct(,) [ Ident(b) ] Punct(,) { Ident(c) } )");
   ok("() [[]] {}", "( ) [ [ ] ] { }");
+  // A mismatch is reported at the group it ends; an unclosed group at the end of the text.
   fail("a)", "unexpected closing delimiter: `)`", ")");
-  fail("(a]", "mismatched closing delimiter: `]`", "]");
-  fail("{(})", "mismatched closing delimiter: `}`", "}");
-  fail("f(a, [b)", "mismatched closing delimiter: `)`", ")");
-  fail("f(a, (b)", "unclosed delimiter", "(");
+  fail("(a]", "mismatched closing delimiter: `]`", "(");
+  fail("{(})", "mismatched closing delimiter: `}`", "(");
+  fail("f(a, [b)", "mismatched closing delimiter: `)`", "[");
+  fail("f(a, (b)", "this file contains an unclosed delimiter", "");
+  // A mismatch is reported after every other lex error, as rustc orders them.
+  fail("(a] \"\\q\"", "unknown character escape: `q`", "q");
+}
+
+// The changes the lexer's errors suggest, as `message|begin-end:text;...`, each as rustc 1.95
+// suggests it (its JSON output on the same text).
+TEST(SourceLexer, Suggestions) {
+  const struct {
+    std::string_view source;
+    std::string_view suggestion;
+  } cases[] = {
+      {"'\\q'",
+       "if you meant to write a literal backslash (perhaps escaping in a regular expression), "
+       "consider a raw string literal|0-4:r\"\\q\""},
+      {"\"\\q\"x",
+       "if you meant to write a literal backslash (perhaps escaping in a regular expression), "
+       "consider a raw string literal|0-4:r\"\\q\""},
+      {"\"\\u12\"", "format of unicode escape sequences uses braces|1-5:\\u{12}"},
+      {"\"\\u{12\"", "terminate the unicode escape|6-6:}"},
+      {"b'\u00E9'",
+       "if you meant to use the unicode code point for '\u00E9', use a \\xHH escape|2-4:\\xE9"},
+      {"b\"\u4E2D\"",
+       "if you meant to use the UTF-8 encoding of '\u4E2D', use \\xHH escapes|2-5:\\xE4\\xB8\\xAD"},
+      {"'ab'", "if you meant to write a string literal, use double quotes|0-1:\";3-4:\""},
+      {"'\t'", "escape the character|1-2:\\t"},
+      {"rb\"x\"", "use `br` for a raw byte string|0-2:br"},
+      {"x\"y\"", "consider inserting whitespace here|1-1: "},
+      {"r##\"a\"#", "consider terminating the string here|6-7:##"},
+      // After a lifetime, a quote that a prefix or nothing closes: a string was meant.
+      {"'hello world'",
+       "if you meant to write a string literal, use double quotes|0-1:\";12-13:\""},
+      {"'a '", "if you meant to write a string literal, use double quotes|0-1:\";3-4:\""},
+      // Look-alikes of ASCII: the text meant, repeated as the character is; quotation marks
+      // around text make a string.
+      {"\u201Chi\u201D",
+       "Unicode characters '\u201C' (Left Double Quotation Mark) and '\u201D' (Right Double "
+       "Quotation Mark) look like '\"' (Quotation Mark), but are not|0-8:\"hi\""},
+      {"\u2013\u2013",
+       "Unicode character '\u2013' (En Dash) looks like '-' (Minus/Hyphen), but it is not|0-6:--"},
+      // An emoji that looks like punctuation is no identifier.
+      {"a \u2796 b",
+       "Unicode character '\u2796' (Heavy Minus Sign) looks like '-' (Minus/Hyphen), but it is "
+       "not|2-5:-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    SourceSpans spans;
+    auto lexed = lex(c.source, spans);
+    ASSERT_FALSE(lexed);
+    ASSERT_EQ(lexed.error().suggestions.size(), 1U);
+    const LexSuggestion& suggestion = lexed.error().suggestions.front();
+    std::string shown = suggestion.message + "|";
+    for (const auto& [range, text] : suggestion.parts) {
+      if (!shown.ends_with('|')) shown += ';';
+      shown += std::to_string(range.begin) + "-" + std::to_string(range.end) + ":" + text;
+    }
+    EXPECT_EQ(shown, c.suggestion);
+  }
+}
+
+// Each place a delimiter error marks, as `offset^label` for a primary one and `offset-label`
+// for another, in the order rustc 1.95 lists them (its JSON output on the same text).
+TEST(SourceLexer, DelimiterErrorLabels) {
+  const struct {
+    std::string_view source;
+    std::string_view labels;
+  } cases[] = {
+      {"f(1]", "3^mismatched closing delimiter 1^unclosed delimiter"},
+      // The open brace indented as the closing one is what it was possibly meant for.
+      {"fn f() {\n    g(1\n}\n",
+       "17^mismatched closing delimiter 7-closing delimiter possibly meant for this "
+       "14^unclosed delimiter"},
+      {"fn f() {\n    if x {\n        g();\n}\n",
+       "7-unclosed delimiter 18-this delimiter might not be properly closed... "
+       "33-...as it matches this but it has different indentation 35^"},
+      {"fn f() {\n}\n}\n",
+       "7-this opening brace... 9-...matches this closing brace "
+       "11^unexpected closing delimiter"},
+      // An empty block inside the suspicious one is pointed out.
+      {"fn f() {\n  if a {\n    if b {}\n}\n",
+       "7-unclosed delimiter 16-this delimiter might not be properly closed... "
+       "30-...as it matches this but it has different indentation "
+       "27-block is empty, you might have not meant to close it 32^"},
+      // An unexpected brace at the top takes the mismatched parentheses and brackets as its own.
+      {"{\n a(b[c)];\n}\n",
+       "6-the nearest open delimiter 8-missing open `(` for this delimiter "
+       "0-the nearest open delimiter 9-missing open `[` for this delimiter "
+       "12^unexpected closing delimiter"},
+      {"((((((((",
+       "0-unclosed delimiter 1-unclosed delimiter 2-unclosed delimiter "
+       "3-unclosed delimiter 4-unclosed delimiter "
+       "5-another 3 unclosed delimiters begin from here 8^"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    SourceSpans spans;
+    auto lexed = lex(c.source, spans);
+    ASSERT_FALSE(lexed);
+    std::string labels;
+    for (const LexLabel& label : lexed.error().labels) {
+      if (!labels.empty()) labels += ' ';
+      labels += std::to_string(label.range.begin) + (label.primary ? "^" : "-") + label.text;
+    }
+    EXPECT_EQ(labels, c.labels);
+  }
 }
 
 TEST(SourceLexer, NestingIsBounded) {
@@ -408,7 +554,7 @@ TEST(SourceLexer, FollowsTheEdition) {
       {"##\"a\\\"b\"##x ",
        "Punct(# joint) Punct(#) Literal(\"a\\\"b\") Punct(# joint) Punct(#) Ident(x)", kSame2021,
        "error: invalid string literal at `##\"a\\\"b\"##x`"},
-      {"#\"\\q\"", "error: unknown character escape: `q` at `\\q`", kSame2021,
+      {"#\"\\q\"", "error: unknown character escape: `q` at `q`", kSame2021,
        "error: invalid string literal at `#\"\\q\"`"},
       {"a ## b", "Ident(a) Punct(# joint) Punct(#) Ident(b)", kSame2021,
        "error: reserved multi-hash token is forbidden at `##`"},

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/morvel-expand/diagnostics/json_diagnostic.hpp"
+#include "tools/morvel-expand/diagnostics/render.hpp"
 #include "tools/morvel-expand/diagnostics/report.hpp"
 #include "tools/morvel-expand/expand/expand_file.hpp"
 #include "tools/morvel-expand/input/arguments.hpp"
@@ -72,6 +74,7 @@ class Reporter {
   void write(const Report& report) {
     if (!report.text.empty()) std::cerr << report.text;
     errors_ += report.errors;
+    codes_.insert(report.codes.begin(), report.codes.end());
     status_ = std::max(status_, report.status);
   }
 
@@ -88,6 +91,7 @@ class Reporter {
           nullptr, kFailed);
       std::cerr << report.text;
       status_ = std::max(status_, report.status);
+      note_error_codes();
     }
     return status_;
   }
@@ -96,6 +100,31 @@ class Reporter {
   ReportStyle style_;
   int status_ = kExpanded;
   std::size_t errors_ = 0;
+  std::set<std::string_view> codes_;
+
+  // rustc's pointers to `rustc --explain` for the error codes it reported, after the count.
+  void note_error_codes() const {
+    if (codes_.empty()) return;
+    auto note = [this](std::string message) {
+      const Diagnostic diagnostic{std::move(message), {}, {}, morvel_expand::Level::FailureNote};
+      const std::string rendered = render(diagnostic, nullptr, false, style_.width);
+      std::cerr << (style_.json ? to_json(diagnostic, nullptr, rendered) + "\n" : rendered);
+    };
+    const std::string first(*codes_.begin());
+    if (codes_.size() == 1) {
+      note("For more information about this error, try `rustc --explain " + first + "`.");
+      return;
+    }
+    // rustc lists nine codes at most.
+    std::string listed;
+    std::size_t count = 0;
+    for (std::string_view code : codes_) {
+      if (count++ == 9) break;
+      listed += (listed.empty() ? "" : ", ") + std::string(code);
+    }
+    note("Some errors have detailed explanations: " + listed + (codes_.size() > 9 ? "..." : "."));
+    note("For more information about an error, try `rustc --explain " + first + "`.");
+  }
 };
 
 // An error with no place in a source: a path that cannot be read or used.

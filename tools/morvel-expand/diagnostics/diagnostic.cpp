@@ -10,6 +10,8 @@ std::string_view level_name(Level level) {
       return "help";
     case Level::Note:
       return "note";
+    case Level::FailureNote:
+      return "failure-note";
   }
   return "error";
 }

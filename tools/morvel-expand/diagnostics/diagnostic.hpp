@@ -13,6 +13,8 @@ enum class Level {
   Error,  ///< `error: ...`
   Help,   ///< `= help: ...`
   Note,   ///< `= note: ...`
+  /// A closing line of a failed run, printed as it is (`For more information ...`).
+  FailureNote,
 };
 
 /// The word rustc prints for `level`.
@@ -34,11 +36,16 @@ struct SubDiagnostic {
   std::string message;
 };
 
+/// A change proposed with a message, shown under its snippet or, when short, beside the
+/// underline.
+using Suggestion = morvel_macros::proc_macro::LexSuggestion;
+
 /// One message as the tool reports it.
 struct Diagnostic {
   /// The text after `error: `.
   std::string message;
-  /// The places it concerns, the first primary one first; none for an error of no place.
+  /// The places it concerns, none for an error of no place; it is reported at the first of
+  /// the primary ones in the file.
   std::vector<SpanLabel> spans;
   std::vector<SubDiagnostic> children;
   Level level = Level::Error;
@@ -48,6 +55,8 @@ struct Diagnostic {
   /// rustc's error code of the message (`E0765`), shown as `error[E0765]: ...`; empty for
   /// none.
   std::string_view code = {};
+  /// Shown after the children, in rustc's JSON children of their own.
+  std::vector<Suggestion> suggestions = {};
 };
 
 }  // namespace morvel_expand

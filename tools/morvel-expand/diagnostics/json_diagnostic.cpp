@@ -12,7 +12,9 @@ std::size_t characters(std::string_view text) {
   return count;
 }
 
-void write_span(JsonWriter& json, const SpanLabel& span, const SourceFile& file) {
+// A span with the text a suggestion puts in its place, if it is a suggestion's.
+void write_span(JsonWriter& json, const SpanLabel& span, const SourceFile& file,
+                const std::string* replacement = nullptr, std::string_view applicability = {}) {
   const auto [begin, end] = span.range;
   const Position start = file.position(begin);
   const Position stop = file.position(std::max(begin, end));
@@ -36,8 +38,13 @@ void write_span(JsonWriter& json, const SpanLabel& span, const SourceFile& file)
   }
   json.end_array();
   json.optional_field("label", span.label);
-  json.null_field("suggested_replacement");
-  json.null_field("suggestion_applicability");
+  if (replacement != nullptr) {
+    json.string_field("suggested_replacement", *replacement);
+    json.string_field("suggestion_applicability", applicability);
+  } else {
+    json.null_field("suggested_replacement");
+    json.null_field("suggestion_applicability");
+  }
   json.null_field("expansion");
   json.end_object();
 }
@@ -71,6 +78,22 @@ std::string to_json(const Diagnostic& diagnostic, const SourceFile* file,
     json.null_field("code");
     json.string_field("level", level_name(child.level));
     json.key("spans").begin_array().end_array();
+    json.key("children").begin_array().end_array();
+    json.null_field("rendered");
+    json.end_object();
+  }
+  for (const Suggestion& suggestion : diagnostic.suggestions) {
+    json.begin_object();
+    json.string_field("message", suggestion.message);
+    json.null_field("code");
+    json.string_field("level", level_name(Level::Help));
+    json.key("spans").begin_array();
+    if (file != nullptr) {
+      for (const auto& [range, text] : suggestion.parts) {
+        write_span(json, {range, true, {}}, *file, &text, suggestion.applicability);
+      }
+    }
+    json.end_array();
     json.key("children").begin_array().end_array();
     json.null_field("rendered");
     json.end_object();

@@ -8,6 +8,7 @@
 
 #include "tools/morvel-expand/diagnostics/margin.hpp"
 #include "tools/morvel-expand/diagnostics/styled_buffer.hpp"
+#include "tools/morvel-expand/diagnostics/suggestion.hpp"
 
 // The layout follows rustc's emitter: spans become annotations of the lines they touch, each
 // line's annotations are placed on rows under it (labels that would collide hang lower), and
@@ -468,7 +469,7 @@ void draw_footer(StyledBuffer& buffer, const Diagnostic& diagnostic, std::size_t
                                          "` (in Nightly builds, run with -Z macro-backtrace for "
                                          "more info)"});
   }
-  if (children.empty()) return;
+  if (children.empty() && diagnostic.suggestions.empty()) return;
   buffer.putc(buffer.push_row(), width + 1, "|", Style::Gutter);
   for (const SubDiagnostic& child : children) {
     const std::size_t row = buffer.push_row();
@@ -481,8 +482,25 @@ void draw_footer(StyledBuffer& buffer, const Diagnostic& diagnostic, std::size_t
 
 }  // namespace
 
-std::string render(const Diagnostic& diagnostic, const SourceFile* file, bool colour,
+std::string render(const Diagnostic& given, const SourceFile* file, bool colour,
                    std::optional<std::size_t> terminal_width) {
+  if (given.level == Level::FailureNote) return given.message + "\n";
+  // A short suggestion is shown as a label beside the underline.
+  std::optional<Diagnostic> with_label;
+  if (auto label = inline_suggestion(given)) {
+    with_label = given;
+    // It labels the place it changes, where that is marked already without a label.
+    auto& spans = with_label->spans;
+    const auto same = std::ranges::find_if(
+        spans, [&](const SpanLabel& span) { return span.range == label->range && !span.label; });
+    if (same != spans.end()) {
+      same->label = std::move(label->label);
+    } else {
+      spans.push_back(*std::move(label));
+    }
+    with_label->suggestions.clear();
+  }
+  const Diagnostic& diagnostic = with_label ? *with_label : given;
   StyledBuffer buffer;
   const std::size_t title = buffer.push_row();
   std::string level(level_name(diagnostic.level));
@@ -503,9 +521,12 @@ std::string render(const Diagnostic& diagnostic, const SourceFile* file, bool co
   if (file != nullptr && !diagnostic.spans.empty()) {
     const Layout layout(diagnostic, *file);
     width = std::to_string(layout.max_line_number()).size();
-    const auto primary = std::ranges::find_if(diagnostic.spans, &SpanLabel::primary);
-    const Position at = file->position(
-        (primary != diagnostic.spans.end() ? *primary : diagnostic.spans[0]).range.begin);
+    // rustc reports a message at the first of its primary places in the file.
+    std::optional<std::size_t> first;
+    for (const SpanLabel& span : diagnostic.spans) {
+      if (span.primary) first = std::min(first.value_or(span.range.begin), span.range.begin);
+    }
+    const Position at = file->position(first.value_or(diagnostic.spans[0].range.begin));
     const std::size_t arrow = buffer.push_row();
     buffer.puts(arrow, width, "--> ", Style::Gutter);
     buffer.puts(arrow, width + 4,
@@ -515,6 +536,11 @@ std::string render(const Diagnostic& diagnostic, const SourceFile* file, bool co
     layout.draw(buffer, width, terminal_width);
   }
   draw_footer(buffer, diagnostic, width);
+  if (file != nullptr) {
+    for (const Suggestion& suggestion : diagnostic.suggestions) {
+      draw_suggestion(buffer, suggestion, *file, width);
+    }
+  }
   return buffer.render(colour) + "\n";
 }
 

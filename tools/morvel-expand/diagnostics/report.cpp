@@ -16,6 +16,7 @@ void Report::add(const ReportStyle& style, const Diagnostic& diagnostic, const S
     text += render(diagnostic, file, style.colour, style.width);
   }
   ++errors;
+  if (!diagnostic.code.empty()) codes.push_back(diagnostic.code);
   status = std::max(status, status_if_failed);
 }
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tools/morvel-expand/diagnostics/diagnostic.hpp"
 #include "tools/morvel-expand/diagnostics/source_map.hpp"
@@ -25,6 +27,8 @@ struct Report {
   std::string text;
   std::size_t errors = 0;
   int status = 0;
+  /// rustc's error codes of the diagnostics, in the order they came.
+  std::vector<std::string_view> codes;
 
   /// Renders `diagnostic` (at a place of `file`, if it has one) and raises the status to
   /// `status_if_failed`.

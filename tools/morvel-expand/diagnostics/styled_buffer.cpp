@@ -96,6 +96,12 @@ std::string_view codes(Style style) {
     case Style::Title:
     case Style::FooterLevel:
       return "\x1b[1m";
+    case Style::HelpLevel:
+      return "\x1b[1m\x1b[96m";
+    case Style::Addition:
+      return "\x1b[92m";
+    case Style::Removal:
+      return "\x1b[91m";
   }
   return "";
 }

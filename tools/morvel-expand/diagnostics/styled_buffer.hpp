@@ -18,6 +18,9 @@ enum class Style : unsigned char {
   PrimaryLabel,        ///< the label beside a primary underline
   SecondaryLabel,      ///< the label beside a secondary underline
   FooterLevel,         ///< `help` in `= help: ...`
+  HelpLevel,           ///< `help` over a suggestion's snippet
+  Addition,            ///< text a suggestion adds, and its `+`
+  Removal,             ///< text a suggestion removes, and its `-`
 };
 
 /// The columns a character takes on a terminal: 2 for wide East Asian characters, 0 for

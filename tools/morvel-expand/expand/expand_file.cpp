@@ -19,6 +19,8 @@ namespace {
 
 using morvel_macros::proc_macro::ByteRange;
 using morvel_macros::proc_macro::Edition;
+using morvel_macros::proc_macro::LexError;
+using morvel_macros::proc_macro::LexLabel;
 using morvel_macros::proc_macro::SourceSpans;
 using morvel_macros::proc_macro::Span;
 using morvel_macros::proc_macro::TokenStream;
@@ -70,6 +72,78 @@ Diagnostic diagnose(CompileError error, const Invocation& invocation, const Sour
     break;
   }
   return diagnostic;
+}
+
+// A lex error as the tool reports it: its places with their labels, its notes, help lines and
+// suggestions.
+Diagnostic lex_diagnostic(LexError error) {
+  Diagnostic diagnostic{std::move(error.message), {}, {}, Level::Error, {}, error.code};
+  if (error.labels.empty()) diagnostic.spans.push_back({error.range, true, {}});
+  for (LexLabel& label : error.labels) {
+    diagnostic.spans.push_back(
+        {label.range, label.primary,
+         label.text.empty() ? std::nullopt : std::optional(std::move(label.text))});
+  }
+  for (std::string& help : error.helps) {
+    diagnostic.children.push_back({Level::Help, std::move(help)});
+  }
+  for (std::string& note : error.notes) {
+    diagnostic.children.push_back({Level::Note, std::move(note)});
+  }
+  diagnostic.suggestions = std::move(error.suggestions);
+  return diagnostic;
+}
+
+constexpr std::string_view kFerris = "\U0001F980";
+
+// rustc's own error for the crab alone as a name, with the name to use instead, cased for
+// the item that the word before its first place declares.
+void name_ferris(Diagnostic& diagnostic, std::string_view source) {
+  const ByteRange first = diagnostic.spans.front().range;
+  std::string_view before = source.substr(0, first.begin);
+  std::vector<std::string_view> words;
+  while (words.size() < 2) {
+    const std::size_t end = before.find_last_not_of(" \t\n\r");
+    if (end == before.npos) break;
+    const std::size_t begin = before.find_last_of(" \t\n\r", end);
+    const std::size_t start = begin == before.npos ? 0 : begin + 1;
+    words.push_back(before.substr(start, end + 1 - start));
+    before = before.substr(0, start);
+  }
+  auto is = [&](std::size_t i, std::initializer_list<std::string_view> any) {
+    return i < words.size() && std::ranges::find(any, words[i]) != any.end();
+  };
+  std::string name = "ferris";
+  if (is(0, {"struct", "trait", "mod", "union", "type", "enum"})) {
+    name = "Ferris";
+  } else if (is(0, {"const", "static"}) || (is(0, {"mut"}) && is(1, {"static"}))) {
+    name = "FERRIS";
+  }
+  diagnostic.message = "Ferris cannot be used as an identifier";
+  diagnostic.suggestions.push_back({"try using their name instead", {{first, name}}, false});
+}
+
+// rustc's errors for identifiers with emoji, which it gives once the whole crate is read:
+// after every other error, one for each identifier with all its places, in the order of
+// their first place.
+void report_emoji_identifiers(std::vector<Diagnostic>& diagnostics, std::string_view source,
+                              const std::vector<ByteRange>& places) {
+  std::vector<std::pair<std::string_view, Diagnostic>> found;
+  for (const ByteRange place : places) {
+    const std::string_view name = source.substr(place.begin, place.end - place.begin);
+    auto same = std::ranges::find(found, name, &std::pair<std::string_view, Diagnostic>::first);
+    if (same == found.end()) {
+      found.emplace_back(
+          name,
+          Diagnostic{"identifiers cannot contain emoji: `" + std::string(name) + "`", {}, {}});
+      same = std::prev(found.end());
+    }
+    same->second.spans.push_back({place, true, {}});
+  }
+  for (auto& [name, diagnostic] : found) {
+    if (name == kFerris) name_ferris(diagnostic, source);
+    diagnostics.push_back(std::move(diagnostic));
+  }
 }
 
 // The invocations that `prescan` found, each lexed on its own; nothing if one does not lex,
@@ -129,7 +203,10 @@ FileExpansion expand_file(const SourceFile& file, bool with_text, Edition editio
   MacroNames names;
   std::optional<std::vector<Invocation>> invocations;
   // A name the file gives a macro is not among the names the scan looks for, so such a file
-  // is lexed whole.
+  // is lexed whole. The prescan vouches for neither identifiers with emoji (it takes ASCII
+  // tokens only) nor lifetimes that start with a number: the lexer's run over the whole file
+  // finds them.
+  morvel_macros::proc_macro::LateLexErrors late;
   if (const auto found = prescan(source, edition);
       found && read_uses(source, found->uses, edition, names) && !names.has_aliases()) {
     invocations = lex_candidates(source, found->invocations, spans, storage, edition);
@@ -138,11 +215,9 @@ FileExpansion expand_file(const SourceFile& file, bool with_text, Edition editio
     spans = SourceSpans();
     storage.clear();
     names = MacroNames();
-    auto trees = morvel_macros::proc_macro::lex(source, spans, 0, edition);
+    auto trees = morvel_macros::proc_macro::lex(source, spans, 0, edition, &late);
     if (!trees) {
-      const auto& error = trees.error();
-      return {std::nullopt,
-              {{error.message, {{error.range, true, {}}}, {}, Level::Error, {}, error.code}}};
+      return {std::nullopt, {lex_diagnostic(std::move(trees).error())}};
     }
     storage.push_back(*std::move(trees));
     names.add_uses(storage.back().trees());
@@ -180,6 +255,12 @@ FileExpansion expand_file(const SourceFile& file, bool with_text, Edition editio
     }
   }
   if (with_text) expansion.text->append(source, copied);
+  report_emoji_identifiers(expansion.diagnostics, source, late.emoji_identifiers);
+  // rustc keeps these back until the very end.
+  for (const ByteRange lifetime : late.numeric_lifetimes) {
+    expansion.diagnostics.push_back(
+        {"lifetimes cannot start with a number", {{lifetime, true, {}}}, {}});
+  }
   return expansion;
 }
 
