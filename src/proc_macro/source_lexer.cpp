@@ -436,7 +436,8 @@ class Lexer {
   // lifetime := "'" ( ident | "r#" ident ), not followed by a closing `'`. It becomes a
   // `Joint` quote and the identifier, as the compiler hands it to macros. Raw lifetimes, and
   // the reserved prefix `'a#`, are those of edition 2021 on; before it `'r#a` is the lifetime
-  // `'r`, then `#` and `a`.
+  // `'r`, then `#` and `a`. A lifetime that starts with a number is no prefix: `'1a#` is that
+  // lifetime, then `#`.
   Expected<void, LexError> lifetime_or_char() {
     const std::size_t begin = cursor_.pos();
     const char32_t c1 = cursor_.peek(1);
@@ -467,7 +468,7 @@ class Lexer {
       return lex_error("`" + std::string(slice(begin + 3)) + "` cannot be a raw lifetime", begin,
                        cursor_.pos());
     }
-    if (!raw && since_2021 && cursor_.peek() == '#') {
+    if (!raw && !starts_with_number && since_2021 && cursor_.peek() == '#') {
       return lex_error("prefix `" + std::string(slice(begin)) + "` is unknown", begin,
                        cursor_.pos());
     }
@@ -511,8 +512,8 @@ class Lexer {
     cursor_.bump_while([](char32_t c) { return c != '\n'; });
     if (style == DocStyle::None) return {};
     std::string_view data = slice(begin + 3);
-    // The CR of a CRLF line end is not part of the comment.
-    if (data.ends_with('\r')) data.remove_suffix(1);
+    // The CR of a CRLF line end is not part of the comment; a CR that ends the file is bare.
+    if (data.ends_with('\r') && !cursor_.at_end()) data.remove_suffix(1);
     if (const std::size_t cr = data.find('\r'); cr != data.npos) {
       return lex_error("bare CR not allowed in doc-comment", begin + 3 + cr, begin + 4 + cr);
     }

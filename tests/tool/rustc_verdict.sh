@@ -258,6 +258,11 @@ verdicts "z'a'" ok ok 'error: prefix `z` is unknown @2:6' 'error: prefix `z` is 
 verdicts 'rb"x"' ok ok 'error: prefix `rb` is unknown @2:6' 'error: prefix `rb` is unknown @2:6'
 verdicts "'ab#" ok ok "error: prefix \`'ab\` is unknown @2:6" "error: prefix \`'ab\` is unknown @2:6"
 verdicts "'r#1" ok ok "error: prefix \`'r\` is unknown @2:6" "error: prefix \`'r\` is unknown @2:6"
+# A lifetime that starts with a number is no prefix; `#` after it is a token of its own.
+verdicts "'1a#" 'error: lifetimes cannot start with a number @2:6' \
+  'error: lifetimes cannot start with a number @2:6' \
+  'error: lifetimes cannot start with a number @2:6' \
+  'error: lifetimes cannot start with a number @2:6'
 # C strings, from 2021: before, `c` and `cr` are identifiers.
 verdicts 'c"\0"' ok ok 'error: null characters in C string literals are not supported @2:8' \
   'error: null characters in C string literals are not supported @2:8'
@@ -284,6 +289,26 @@ verdicts '#"hi' 'error[E0765]: unterminated double quote string @2:7' \
 # The same in every edition; a lifetime names no macro.
 verdicts '# [a] #!x r#a b"x" br#"y"# r"z" gen async' ok ok ok ok
 verdicts "'date!(2021-02-29)" ok ok ok ok
+
+# file_verdicts TEXT VERDICT: a whole file, TEXT as printf writes it (no line break added),
+# which rustc and the tool must both give VERDICT, in edition 2021.
+file_verdicts() {
+  local got
+  printf "$1" >"$work/whole.rs"
+  case_name="rustc: $1"
+  got=$(rustc --edition 2021 --crate-type lib --emit=metadata -o "$work/whole.rmeta" \
+    "$work/whole.rs" 2>&1 | first_error)
+  [[ ${got:-ok} == "$2" ]] || fail "rustc says '${got:-ok}', the table '$2'"
+  case_name="morvel-expand: $1"
+  got=$("$tool" --check --edition 2021 "$work/whole.rs" 2>&1 | first_error)
+  [[ ${got:-ok} == "$2" ]] || fail "the tool says '${got:-ok}', the table '$2'"
+}
+# A doc comment's carriage return is bare unless a line feed follows it: at the file's end too.
+file_verdicts '//! a\r' 'error: bare CR not allowed in doc-comment @1:6'
+file_verdicts 'fn a() {}\n/// d\r' 'error: bare CR not allowed in doc-comment @2:6'
+file_verdicts '//! a\r\r\n' 'error: bare CR not allowed in doc-comment @1:6'
+file_verdicts '//! a\r\n' ok
+file_verdicts '// a\r' ok
 
 
 # rustc's lexer words. Each file below fails to lex, or has identifiers that rustc rejects,

@@ -132,14 +132,20 @@ TEST(SourceLexer, Lifetimes) {
   ok("+'a", "Punct(+) Punct(' joint) Ident(a)");
   fail("'1a", "lifetimes cannot start with a number", "'1a");
   // Which the compiler reports only after every other error, so with somewhere to put it the
-  // lexer goes on and hands over where it is.
-  {
-    constexpr std::string_view source = "x '1a y";
+  // lexer goes on and hands over where it is. Such a lifetime is no reserved prefix: a `#`
+  // after it is a punct of its own.
+  struct Late {
+    std::string_view source;
+    std::string_view trees;
+  };
+  for (const Late& c : {Late{"x '1a y", "Ident(x) Punct(' joint) Ident(1a) Ident(y)"},
+                        Late{"x '1a#y", "Ident(x) Punct(' joint) Ident(1a) Punct(#) Ident(y)"}}) {
+    SCOPED_TRACE(std::string(c.source));
     SourceSpans spans;
     LateLexErrors late;
-    auto lexed = lex(source, spans, 0, Edition::Rust2021, &late);
+    auto lexed = lex(c.source, spans, 0, Edition::Rust2021, &late);
     ASSERT_TRUE(lexed);
-    EXPECT_EQ(describe(*lexed), "Ident(x) Punct(' joint) Ident(1a) Ident(y)");
+    EXPECT_EQ(describe(*lexed), c.trees);
     ASSERT_EQ(late.numeric_lifetimes.size(), 1U);
     EXPECT_EQ(late.numeric_lifetimes[0], (ByteRange{2, 5}));
   }
@@ -301,6 +307,8 @@ TEST(SourceLexer, Comments) {
   fail("/* /* */", "unterminated block comment", "/* /* */");
   fail("/** b", "unterminated block doc-comment", "/** b");
   fail("/// a\rb\n", "bare CR not allowed in doc-comment", "\r");
+  // A CR that ends the text is no CRLF's.
+  fail("//! a\r", "bare CR not allowed in doc-comment", "\r");
   fail("/** a\rb */", "bare CR not allowed in block doc-comment", "\r");
 }
 

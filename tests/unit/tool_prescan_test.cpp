@@ -167,6 +167,7 @@ TEST(ToolPrescan, LeavesWhatItDoesNotVouchForToTheLexer) {
            "\xFF",
            "\"a\rb\"",
            "/// a\rb\n",
+           "/// a\r",
            "x\\y",
        }) {
     unsure(source);

@@ -416,7 +416,8 @@ class Scanner {
     i_ = end;
     if (!doc) return true;
     std::string_view data = s_.substr(begin + 3, end - begin - 3);
-    if (data.ends_with('\r')) data.remove_suffix(1);
+    // The CR of a CRLF line end is no part of it; one that ends the file is bare.
+    if (data.ends_with('\r') && line_end != nullptr) data.remove_suffix(1);
     if (data.find('\r') != data.npos) return false;
     other();
     return true;
