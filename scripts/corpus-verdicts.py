@@ -276,26 +276,34 @@ def compile_batch(batch_id, edition, modules):
     return rejected
 
 
+def wrapper_shows_in(message):
+    """Whether an error on the wrapped file may be about the wrapper's own text: a delimiter
+    error, or a raw string's delimitation."""
+    return "delimiter" in message or "raw string delimitation" in message
+
+
 def compile_alone(module, edition, text):
     """rustc's first error on one file (its text as given) compiled as a crate of its own, in
     the file's lines and columns. It is the wrapped file's, unless that is about delimiters: the
     wrapper's braces then take part, so the error comes from the file compiled as it is, whose
-    delimiter errors stop rustc before parsing. (Otherwise the file as it is will not do: an
-    emoji in an identifier is reported after the parser's errors.)"""
+    delimiter errors stop rustc before parsing. The same holds for a raw string's delimitation,
+    whose invalid character is the wrapper's line feed when the file ends in `r#`. (Otherwise
+    the file as it is will not do: an emoji in an identifier is reported after the parser's
+    errors.)"""
     folder = WORK / f"alone-{module[:-3]}"
     folder.mkdir()
     errors = first_errors(rustc(WORK / module, edition, folder), {module})
     if module not in errors:
         raise SystemExit(f"error: {module} failed among others and passes alone: {errors}")
     line, column, message = errors[module]
-    if "delimiter" not in message:
+    if not wrapper_shows_in(message):
         # The file's lines are the wrapper's but its two first and two last ("" and "}").
         if not 1 <= line - WRAPPER_LINES <= (WORK / module).read_bytes().count(b"\n") - 3:
             raise SystemExit(f"error: rustc's first error on {module} is outside the file")
         return line - WRAPPER_LINES, column, message
     (folder / module).write_bytes(text)
     line, column, message = first_errors(rustc(folder / module, edition, folder), {module})[module]
-    if "delimiter" not in message:
+    if not wrapper_shows_in(message):
         raise SystemExit(f"error: {module} fails on delimiters wrapped and on `{message}` alone")
     return line, column, message
 

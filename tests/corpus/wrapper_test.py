@@ -3,6 +3,8 @@
 says about the file's tokens: for each case, rustc's first error (or none) on the file alone,
 as a crate, is its first error on the wrapped file, at the same line and column, as the
 script reads rustc's diagnostics. The cases are items, so that any error is the lexer's.
+Where the wrapper's own text takes part in the error, the script's verdict on a rejected
+file (compile_alone) is still rustc's on the file alone.
 
 usage: wrapper_test.py SCRATCH_FOLDER
 """
@@ -38,6 +40,15 @@ CASES = {
     "next line (U+0085) on the error's line": ESCAPE.replace(b'"', b'"\xc2\x85', 1),
 }
 
+# Files whose errors the wrapper's text takes part in.
+WRAPPER_SHOWS = {
+    "an unclosed delimiter": b"fn a() {\n",
+    "a stray closing delimiter": b"fn a() {}\n}\n",
+    "a raw string's opening at the end": b'const A: &str = "a";\nr#',
+    "a raw string's opening and hashes at the end": b"br##",
+    "an invalid character in a raw string's delimitation": b'const A: &str = r#~"a"#;\n',
+}
+
 
 def first_error(path):
     stderr = corpus_verdicts.rustc(path, "2021", path.parent)
@@ -58,7 +69,18 @@ def main():
         if got != expected:
             print(f"FAIL [{name}] alone: {expected}; wrapped: {got}")
             failures += 1
-    print(f"{len(CASES)} cases, {failures} failed")
+    corpus_verdicts.WORK = scratch / "verdicts"
+    corpus_verdicts.WORK.mkdir(exist_ok=True)
+    for number, (name, text) in enumerate(WRAPPER_SHOWS.items()):
+        alone, module = scratch / f"shows{number}.rs", f"s{number}.rs"
+        alone.write_bytes(text)
+        (corpus_verdicts.WORK / module).write_bytes(corpus_verdicts.wrapped(text))
+        expected = first_error(alone)
+        got = corpus_verdicts.compile_alone(module, "2021", text)
+        if got != expected:
+            print(f"FAIL [{name}] alone: {expected}; the script's verdict: {got}")
+            failures += 1
+    print(f"{len(CASES) + len(WRAPPER_SHOWS)} cases, {failures} failed")
     sys.exit(1 if failures else 0)
 
 
