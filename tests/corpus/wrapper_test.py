@@ -9,6 +9,7 @@ file (compile_alone) is still rustc's on the file alone.
 usage: wrapper_test.py SCRATCH_FOLDER
 """
 import importlib.util
+import shutil
 import sys
 from pathlib import Path
 
@@ -70,7 +71,8 @@ def main():
             print(f"FAIL [{name}] alone: {expected}; wrapped: {got}")
             failures += 1
     corpus_verdicts.WORK = scratch / "verdicts"
-    corpus_verdicts.WORK.mkdir(exist_ok=True)
+    shutil.rmtree(corpus_verdicts.WORK, ignore_errors=True)
+    corpus_verdicts.WORK.mkdir()
     for number, (name, text) in enumerate(WRAPPER_SHOWS.items()):
         alone, module = scratch / f"shows{number}.rs", f"s{number}.rs"
         alone.write_bytes(text)
