@@ -309,6 +309,9 @@ file_verdicts 'fn a() {}\n/// d\r' 'error: bare CR not allowed in doc-comment @2
 file_verdicts '//! a\r\r\n' 'error: bare CR not allowed in doc-comment @1:6'
 file_verdicts '//! a\r\n' ok
 file_verdicts '// a\r' ok
+# The end of a file with CRLF line ends: rustc reads each as a line feed, whose CR takes no column.
+file_verdicts 'fn a() {\r\n' 'error: this file contains an unclosed delimiter @1:10'
+file_verdicts 'fn a() {\r\n  x\r\n' 'error: this file contains an unclosed delimiter @2:5'
 
 
 # rustc's lexer words. Each file below fails to lex, or has identifiers that rustc rejects,

@@ -242,5 +242,29 @@ TEST(ToolRender, TheEndOfATextAfterItsLastLineFeedIsOnTheLastLine) {
 )");
 }
 
+// rustc reads a CRLF line end as a line feed: its CR takes no column, a bare CR does. Each is
+// where rustc's JSON puts the end of the text ("this file contains an unclosed delimiter").
+TEST(ToolRender, TheCarriageReturnOfACrlfTakesNoColumn) {
+  struct Case {
+    std::string_view text;
+    std::size_t line;
+    std::size_t column;
+  };
+  for (const Case& c : {Case{"fn a() {\n", 1, 10}, Case{"fn a() {\r\n", 1, 10},
+                        Case{"fn a() {\r\n  x\r\n", 2, 5}, Case{"fn a() {\r\n}\r\n{\r\n", 3, 3},
+                        Case{"fn a() {\r\r", 1, 11}, Case{"fn a() {\r\r\n", 1, 11}}) {
+    SCOPED_TRACE(std::string(c.text));
+    const SourceFile file("c.rs", std::string(c.text));
+    const Position end = file.position(c.text.size());
+    EXPECT_EQ(end.line, c.line);
+    EXPECT_EQ(end.column, c.column);
+  }
+  // Before its line feed, a CRLF's CR is where the line's text ends.
+  const SourceFile file("d.rs", "ab\r\ncd");
+  EXPECT_EQ(file.position(2).column, 3U);
+  EXPECT_EQ(file.position(3).column, 3U);
+  EXPECT_EQ(file.position(5).column, 2U);
+}
+
 }  // namespace
 }  // namespace morvel_expand

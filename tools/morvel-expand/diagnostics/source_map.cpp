@@ -29,7 +29,11 @@ Position SourceFile::position(std::size_t offset) const {
   // UTF-8 continuation bytes do not start a character.
   const auto continuation = std::ranges::count_if(
       before, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; });
-  return {line, before.size() - static_cast<std::size_t>(continuation) + 1};
+  // rustc reads a CRLF line end as a line feed alone, so its CR takes no column: that of the
+  // line feed, and the end of a text whose last line feed ends it, are one nearer.
+  const bool crlf_before = before.ends_with("\r\n") ||
+                           (before.ends_with('\r') && offset < text_.size() && text_[offset] == '\n');
+  return {line, before.size() - static_cast<std::size_t>(continuation) - (crlf_before ? 1 : 0) + 1};
 }
 
 std::size_t SourceFile::text_begin(std::size_t line) const {
