@@ -284,11 +284,14 @@ def wrapper_shows_in(message):
 
 def compile_alone(module, edition, text):
     """rustc's first error on one file (its text as given) compiled as a crate of its own, in
-    the file's lines and columns. It is the wrapped file's, unless that is about delimiters: the
-    wrapper's braces then take part, so the error comes from the file compiled as it is, whose
-    delimiter errors stop rustc before parsing. The same holds for a raw string's delimitation,
-    whose invalid character is the wrapper's line feed when the file ends in `r#`. (Otherwise
-    the file as it is will not do: an emoji in an identifier is reported after the parser's
+    the file's lines and columns. It is the wrapped file's, unless the wrapper's text takes part
+    in it; the error then comes from the file compiled as it is, whose delimiter errors stop
+    rustc before parsing. The wrapper's braces take part in a delimiter error, and in the error
+    that the wrapped file reports first when the file has a closer that closes nothing: rustc
+    stops there in the file as it is, but inside the braces it is a mismatch, which rustc
+    reports after the other lex errors. The wrapper's line feed takes part in a raw string's
+    delimitation error, as the invalid character, when the file ends in `r#`. (Otherwise the
+    file as it is will not do: an emoji in an identifier is reported after the parser's
     errors.)"""
     folder = WORK / f"alone-{module[:-3]}"
     folder.mkdir()
@@ -296,16 +299,18 @@ def compile_alone(module, edition, text):
     if module not in errors:
         raise SystemExit(f"error: {module} failed among others and passes alone: {errors}")
     line, column, message = errors[module]
+    (folder / module).write_bytes(text)
+    alone = first_errors(rustc(folder / module, edition, folder), {module}).get(module)
     if not wrapper_shows_in(message):
+        if alone is not None and alone[2].startswith("unexpected closing delimiter"):
+            return alone
         # The file's lines are the wrapper's but its two first and two last ("" and "}").
         if not 1 <= line - WRAPPER_LINES <= (WORK / module).read_bytes().count(b"\n") - 3:
             raise SystemExit(f"error: rustc's first error on {module} is outside the file")
         return line - WRAPPER_LINES, column, message
-    (folder / module).write_bytes(text)
-    line, column, message = first_errors(rustc(folder / module, edition, folder), {module})[module]
-    if not wrapper_shows_in(message):
-        raise SystemExit(f"error: {module} fails on delimiters wrapped and on `{message}` alone")
-    return line, column, message
+    if alone is None or not wrapper_shows_in(alone[2]):
+        raise SystemExit(f"error: {module} fails on delimiters wrapped and on `{alone}` alone")
+    return alone
 
 
 def verdict(verdicts, module):

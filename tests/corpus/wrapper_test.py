@@ -45,6 +45,8 @@ CASES = {
 WRAPPER_SHOWS = {
     "an unclosed delimiter": b"fn a() {\n",
     "a stray closing delimiter": b"fn a() {}\n}\n",
+    "a stray bracket before another error": b'n]\nconst A: &str = "\\q";\n',
+    "a stray brace before another error": b'fn a() {}\n}\nconst A: &str = "\\q";\n',
     "a raw string's opening at the end": b'const A: &str = "a";\nr#',
     "a raw string's opening and hashes at the end": b"br##",
     "an invalid character in a raw string's delimitation": b'const A: &str = r#~"a"#;\n',
