@@ -18,12 +18,14 @@ using morvel_macros::proc_macro::Spacing;
 using morvel_macros::proc_macro::TokenStream;
 using morvel_macros::proc_macro::TokenTree;
 
+// Sorted, for a binary search: `is_keyword` runs at every `::` of every file.
 constexpr std::array<std::string_view, 43> kKeywords = {
-    "as",     "async", "await", "break",  "const",    "continue", "dyn",    "else",     "enum",
-    "extern", "false", "fn",    "for",    "if",       "impl",     "in",     "let",      "loop",
-    "match",  "mod",   "move",  "mut",    "pub",      "ref",      "return", "static",   "struct",
-    "trait",  "true",  "type",  "unsafe", "use",      "where",    "while",  "abstract", "become",
-    "box",    "do",    "final", "macro",  "override", "priv",     "yield"};
+    "abstract", "as",       "async",  "await", "become", "box",    "break",  "const",  "continue",
+    "do",       "dyn",      "else",   "enum",  "extern", "false",  "final",  "fn",     "for",
+    "if",       "impl",     "in",     "let",   "loop",   "macro",  "match",  "mod",    "move",
+    "mut",      "override", "priv",   "pub",   "ref",    "return", "static", "struct", "trait",
+    "true",     "type",     "unsafe", "use",   "where",  "while",  "yield"};
+static_assert(std::ranges::is_sorted(kKeywords));
 
 bool is_path_segment(const TokenTree& tree) {
   const auto* ident = tree.ident();
@@ -140,7 +142,9 @@ const MacroEntry* macro_named(std::string_view name) {
 bool is_stringify(std::string_view name) { return name == "stringify" || name == "r#stringify"; }
 
 bool is_keyword(std::string_view name) {
-  return std::ranges::find(kKeywords, name) != kKeywords.end();
+  // Two to eight lower-case letters: most names are ruled out before the search.
+  if (name.size() < 2 || name.size() > 8 || name[0] < 'a' || name[0] > 'z') return false;
+  return std::ranges::binary_search(kKeywords, name);
 }
 
 std::vector<Invocation> find_invocations(const TokenStream& trees, const SourceSpans& spans,
