@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "tools/morvel-expand/diagnostics/json_diagnostic.hpp"
@@ -65,6 +69,32 @@ InputOutput only(Report report) {
   output.report = std::move(report);
   return output;
 }
+
+// An edition resolver for each thread that checks files: the thread that walks the tree and
+// writes, which bounds how fast all cores go, reads no manifest, no worker waits for another
+// while it reads one, and each reads a manifest it meets once. The resolvers live as long as
+// the run, not as their threads (a `thread_local` one is destroyed as its thread ends, which
+// MinGW's runtime does not survive).
+class EditionResolvers {
+ public:
+  explicit EditionResolvers(Edition outside_packages) : outside_packages_(outside_packages) {}
+
+  morvel_macros::Expected<Edition, const ManifestError*> edition_of(const std::string& path) {
+    morvel_expand::EditionResolver* resolver;
+    {
+      const std::lock_guard lock(mutex_);
+      auto& own = by_thread_[std::this_thread::get_id()];
+      if (!own) own = std::make_unique<morvel_expand::EditionResolver>(outside_packages_);
+      resolver = own.get();
+    }
+    return resolver->edition_of(path);
+  }
+
+ private:
+  Edition outside_packages_;
+  std::mutex mutex_;
+  std::unordered_map<std::thread::id, std::unique_ptr<morvel_expand::EditionResolver>> by_thread_;
+};
 
 // Writes the reports of the inputs to standard error, in order, and keeps the exit status.
 class Reporter {
@@ -209,6 +239,7 @@ int main(int argc, char** argv) {
     if (output.text) writer.write(output.name, *output.text);
   });
   const auto edition = options->edition.value_or(morvel_expand::kEditionWithoutManifest);
+  EditionResolvers editions(edition);
   // Shared by the workers.
   morvel_expand::PackageMacros package_macros;
   // `on_disk`: the file is read from its path, so that its package is the one around it.
@@ -232,13 +263,7 @@ int main(int argc, char** argv) {
   };
   auto expand_path = [&](std::string path) {
     morvel_macros::Expected<Edition, const ManifestError*> file_edition = edition;
-    if (!options->edition) {
-      // A resolver a thread, so that no worker waits for another and the thread that walks
-      // the tree and writes, which bounds how fast all cores go, reads no manifest: each
-      // worker reads a manifest it meets once.
-      thread_local morvel_expand::EditionResolver editions(edition);
-      file_edition = editions.edition_of(path);
-    }
+    if (!options->edition) file_edition = editions.edition_of(path);
     // Every file of the package is left unchecked; its manifest is reported once.
     if (!file_edition) {
       const ManifestError& error = *file_edition.error();
