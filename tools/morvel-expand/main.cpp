@@ -80,12 +80,16 @@ class EditionResolvers {
   explicit EditionResolvers(Edition outside_packages) : outside_packages_(outside_packages) {}
 
   morvel_macros::Expected<Edition, const ManifestError*> edition_of(const std::string& path) {
-    morvel_expand::EditionResolver* resolver;
-    {
+    // The thread's resolver, looked up once a thread: plain pointers, which need no
+    // destruction, remember it.
+    thread_local const EditionResolvers* owner = nullptr;
+    thread_local morvel_expand::EditionResolver* resolver = nullptr;
+    if (owner != this) {
       const std::lock_guard lock(mutex_);
       auto& own = by_thread_[std::this_thread::get_id()];
       if (!own) own = std::make_unique<morvel_expand::EditionResolver>(outside_packages_);
       resolver = own.get();
+      owner = this;
     }
     return resolver->edition_of(path);
   }
