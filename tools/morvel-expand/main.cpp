@@ -53,14 +53,13 @@ constexpr std::string_view kNoInput =
     "input; `morvel-expand --help` lists every option.\n";
 
 // What one input gives: its diagnostics and, unless checking, its expanded text and its name;
-// or the manifest that keeps its edition from being known, by its path, and its report, written
-// before the first input it keeps from being checked.
+// or the manifest that keeps its edition from being known, reported before the first input it
+// keeps from being checked. The error lives in a resolver, which lives as long as the run.
 struct InputOutput {
   std::string name;
   Report report;
   std::optional<std::string> text;
-  std::string manifest;
-  Report manifest_report;
+  const ManifestError* manifest = nullptr;
 };
 
 // The output of an input that is only an error with no place in a source.
@@ -232,20 +231,20 @@ int main(int argc, char** argv) {
   // may start rustfmt.
   const std::size_t workers = options->check ? options->jobs.value_or(0) : 1;
   morvel_expand::ExpansionWriter writer(std::cout, options->paths.size() > 1);
+  const auto edition = options->edition.value_or(morvel_expand::kEditionWithoutManifest);
+  // Before the jobs, whose outputs point into the resolvers; both shared by the workers.
+  EditionResolvers editions(edition);
+  morvel_expand::PackageMacros package_macros;
   // Written in the inputs' order, so that a manifest is reported at the same place whichever
-  // worker met it first.
+  // worker met it first; by its path, as each worker's resolver has an error of its own.
   std::set<std::string> reported_manifests;
   morvel_expand::OrderedJobs<InputOutput> jobs(workers, [&](InputOutput output) {
-    if (!output.manifest.empty() && reported_manifests.insert(output.manifest).second) {
-      reporter.write(output.manifest_report);
+    if (output.manifest != nullptr && reported_manifests.insert(output.manifest->path).second) {
+      reporter.write(manifest_error(style, *output.manifest));
     }
     reporter.write(output.report);
     if (output.text) writer.write(output.name, *output.text);
   });
-  const auto edition = options->edition.value_or(morvel_expand::kEditionWithoutManifest);
-  EditionResolvers editions(edition);
-  // Shared by the workers.
-  morvel_expand::PackageMacros package_macros;
   // `on_disk`: the file is read from its path, so that its package is the one around it.
   auto expand = [&](const SourceFile& file, Edition file_edition, bool on_disk) {
     InputOutput output;
@@ -270,10 +269,8 @@ int main(int argc, char** argv) {
     if (!options->edition) file_edition = editions.edition_of(path);
     // Every file of the package is left unchecked; its manifest is reported once.
     if (!file_edition) {
-      const ManifestError& error = *file_edition.error();
       InputOutput output;
-      output.manifest = error.path;
-      output.manifest_report = manifest_error(style, error);
+      output.manifest = file_edition.error();
       return output;
     }
     auto text = morvel_expand::read_file(path);
