@@ -116,8 +116,9 @@ TEST(ToolPrescan, SkipsTextAndTranscribers) {
       {});
   same("date!($) date!(1 $ 2) date!($ [x]) f($y, rede!(1:00))",
        {"date|date!($)", "date|date!(1 $ 2)", "date|date!($ [x])", "rede|rede!(1:00)"});
-  // A lifetime is no macro's name.
+  // A lifetime is no macro's name, nor the first segment of a path.
   same("'date!(x) f('rede![y])", {});
+  same("'o::date!() f('a :: b::rede!(y))", {"date|::date!()", "rede|:: b::rede!(y)"});
   // A punctuation token after the `$` ends what could be a metavariable.
   same("date!($!(x)) rede!($::(y))", {"date|date!($!(x))", "rede|rede!($::(y))"});
   same("fn f() { date!($(2021-02-29)); let _ = [rede!($t)]; }",

@@ -27,6 +27,12 @@ constexpr std::array<std::string_view, 43> kKeywords = {
     "true",     "type",     "unsafe", "use",   "where",  "while",  "yield"};
 static_assert(std::ranges::is_sorted(kKeywords));
 
+// Whether the identifier at `i` is a lifetime's name, after its `'`: the lexer hands a lifetime
+// on as the two, and a character literal is a literal of its own.
+bool is_lifetime_name(std::span<const TokenTree> trees, std::size_t i) {
+  return i > 0 && is_punct(trees[i - 1], '\'');
+}
+
 bool is_path_segment(const TokenTree& tree) {
   const auto* ident = tree.ident();
   return ident != nullptr && !is_keyword(ident->text());
@@ -38,7 +44,9 @@ std::size_t path_start(std::span<const TokenTree> trees, std::size_t name) {
   std::size_t start = name;
   while (start >= 2 && is_path_separator(trees, start - 2)) {
     start -= 2;
-    if (start == 0 || !is_path_segment(trees[start - 1])) break;
+    if (start == 0 || !is_path_segment(trees[start - 1]) || is_lifetime_name(trees, start - 1)) {
+      break;
+    }
     --start;
   }
   return start;
@@ -102,7 +110,7 @@ void find_in(const TokenStream& stream, const SourceSpans& spans, const MacroNam
     const auto* ident = trees[i].ident();
     if (ident == nullptr || i + 2 >= trees.size() || !is_punct(trees[i + 1], '!')) continue;
     // The name of a lifetime (`'date!(x)`) is no macro's.
-    if (i > 0 && is_punct(trees[i - 1], '\'')) continue;
+    if (is_lifetime_name(trees, i)) continue;
     const auto* arguments = trees[i + 2].group();
     if (arguments == nullptr || arguments->delimiter() == Delimiter::None) continue;
     const MacroEntry* macro = names.candidate(ident->text());
