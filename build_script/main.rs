@@ -1,11 +1,12 @@
-//! Compiles the C++ core (`morvel_core/` and `src/`) into a static library that the
-//! proc-macro crate links. The source lexer is left out: it serves the tool and the tests,
+//! Compiles the C++ core (`morvel_core/` and `src/`) into the objects that the proc-macro
+//! crate links. The source lexer is left out: it serves the tool and the tests,
 //! and the compiler hands the macros tokens already lexed.
 //!
 //! The `cc` crate finds the C++ compiler and the archiver the way every build script does
 //! (`CXX`, `HOST_CXX`, `CXX_<target>`, `CXXFLAGS` and their scoped forms, a wrapper such as
 //! `ccache` in `CXX`, MSVC through the Visual Studio installation, `AR`), gives the flags of
-//! its family, archives the objects and links the C++ runtime (`CXXSTDLIB`, or the platform's).
+//! its family, archives the objects where an archive is needed and links the C++ runtime
+//! (`CXXSTDLIB`, or the platform's).
 //! The steps, a module each:
 //!
 //! - `variables`: the variables cargo must watch for the script to run again, and which of
@@ -15,15 +16,15 @@
 //!   the minimum stops the build with one line;
 //! - `runtime`: the C++ runtime to link, from what the compiler uses;
 //! - `compile`: the unity files compiled side by side, within cargo's job count;
-//! - `archive`: the library archived and linked, with the C++ runtime;
+//! - `link`: the objects handed to the proc macro's link, with the C++ runtime;
 //! - `report`: the script's output, the compiler commands, and the lines that stop the build.
 //!
 //! Every cold build compiles this script before anything else, so it is written for its own
 //! compile time too: plain loops and one output buffer instead of iterator chains, closures
 //! and a formatting macro per line, which take its compile from about 0.43 to 0.32 s.
 
-mod archive;
 mod compile;
+mod link;
 mod probe;
 mod report;
 mod runtime;
@@ -65,7 +66,7 @@ fn main() {
         build.flag("-std=c++20").flag("-fvisibility=hidden").opt_level_str(unity::LEVEL);
     }
     let tool = probe::tool(&build);
-    let link = runtime::decide(&compiler, &tool, &name, &mut out);
+    let runtime = runtime::decide(&compiler, &tool, &name, &mut out);
 
     let compilers = compile::Compilers {
         out_dir: &out_dir,
@@ -76,5 +77,5 @@ fn main() {
     };
     let objects = compile::compile_units(&units, &compilers, jobs, &mut out);
     emit(&out);
-    archive::archive(&objects, &link, msvc);
+    link::link(&objects, &out_dir, &runtime, msvc);
 }

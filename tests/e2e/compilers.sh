@@ -145,7 +145,7 @@ stops_with() {
 
 # Checks that the program builds and runs with the variables given, that the build script
 # compiled through COMPILER (the start of its command lines) and linked the C++ runtime LINK
-# (`cargo:rustc-link-lib=LINK`) and no other.
+# (`cargo:rustc-link-lib=LINK`) and no other besides the library's own objects or archive.
 links_with() {
   local compiler=$1 link=$2
   shift 2
@@ -154,7 +154,8 @@ links_with() {
   if ! script_output | grep -q -F "running: $compiler -"; then
     fail "$what: the build script did not compile through $compiler:"
     script_output | grep '^running:' | sed 's/^/    /' >&2
-  elif [ "$(script_output | grep '^cargo:rustc-link-lib=' | grep -v '=static=morvel_macros_core$')" \
+  elif [ "$(script_output | grep '^cargo:rustc-link-lib=' | grep -v -e '=static=morvel_macros_core$' \
+    -e '=static:+verbatim=unit[0-9]*\.o$')" \
     != "cargo:rustc-link-lib=$link" ]; then
     fail "$what: expected cargo:rustc-link-lib=$link, got:"
     script_output | grep '^cargo:rustc-link' | sed 's/^/    /' >&2
