@@ -54,10 +54,11 @@ struct Source {
     headers: Vec<usize>,
 }
 
-/// A project header and its size in bytes.
+/// A project header, its size in bytes and the project headers it includes directly.
 struct Header {
     path: PathBuf,
     size: u64,
+    includes: Vec<usize>,
 }
 
 /// A unity file in the making: its sources, the headers they include and what it costs.
@@ -79,7 +80,8 @@ pub fn plan(root: &Path, jobs: usize) -> Vec<Unit> {
     let mut hot = Vec::new();
     for (path, size) in paths {
         let mut source = Source { path, cost: SOURCE_WEIGHT * size, headers: Vec::new() };
-        include_closure(root, &source.path, &mut headers, &mut source.headers);
+        let direct = direct_includes(root, &source.path, &mut headers);
+        include_closure(&direct, &headers, &mut source.headers);
         for &header in &source.headers {
             source.cost += headers[header].size;
         }
@@ -171,11 +173,12 @@ fn split(sources: Vec<Source>, headers: &[Header], count: usize) -> Vec<Unit> {
     units
 }
 
-// Adds to `included` the project headers that `file` includes (`#include "path"`, a path from
-// the crate root), directly or through other headers, as indexes into `headers`, to which
-// each header is added the first time any file includes it.
-fn include_closure(root: &Path, file: &Path, headers: &mut Vec<Header>, included: &mut Vec<usize>) {
-    let Ok(text) = fs::read_to_string(root.join(file)) else { return };
+// The project headers that `file` includes (`#include "path"`, a path from the crate root),
+// as indexes into `headers`. Each header is read once, the first time any file includes it,
+// and added with what it includes in turn.
+fn direct_includes(root: &Path, file: &Path, headers: &mut Vec<Header>) -> Vec<usize> {
+    let mut includes = Vec::new();
+    let Ok(text) = fs::read_to_string(root.join(file)) else { return includes };
     for text_line in text.lines() {
         let Some(rest) = text_line.trim_start().strip_prefix("#include \"") else { continue };
         let Some(end) = rest.find('"') else { continue };
@@ -188,11 +191,20 @@ fn include_closure(root: &Path, file: &Path, headers: &mut Vec<Header>, included
         }
         if index == headers.len() {
             let size = fs::metadata(root.join(header)).map_or(0, |metadata| metadata.len());
-            headers.push(Header { path: header.to_path_buf(), size });
+            headers.push(Header { path: header.to_path_buf(), size, includes: Vec::new() });
+            headers[index].includes = direct_includes(root, header, headers);
         }
-        if !included.contains(&index) {
-            included.push(index);
-            include_closure(root, header, headers, included);
+        includes.push(index);
+    }
+    includes
+}
+
+// Adds to `included` the headers of `direct` and all they include, directly or not.
+fn include_closure(direct: &[usize], headers: &[Header], included: &mut Vec<usize>) {
+    for &header in direct {
+        if !included.contains(&header) {
+            included.push(header);
+            include_closure(&headers[header].includes, headers, included);
         }
     }
 }
