@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <system_error>
 
 #include "tools/morvel-expand/input/read_input.hpp"
@@ -63,21 +64,41 @@ std::vector<fs::path> root_files(const ManifestTarget& target, const Manifest& m
   return {};
 }
 
+// The number of resolvers made so far, which names each.
+std::atomic<std::uint64_t> resolvers_made{0};
+
 }  // namespace
 
-EditionResolver::Directory& EditionResolver::directory(const fs::path& path) {
+EditionResolver::EditionResolver(Edition outside_packages)
+    : outside_packages_(outside_packages), id_(++resolvers_made) {}
+
+EditionResolver::Directory& EditionResolver::directory(Lock& lock, const fs::path& path) {
   auto [entry, inserted] = directories_.try_emplace(path.native());
   Directory& directory = entry->second;
-  if (!inserted) return directory;
+  if (!inserted) {
+    changed_.wait(lock, [&] { return directory.loaded; });
+    return directory;
+  }
+  // Nothing else touches the entry until it is loaded, and entries stay where they are as
+  // others are added.
+  lock.unlock();
+  load(directory, path);
+  lock.lock();
+  directory.loaded = true;
+  changed_.notify_all();
+  return directory;
+}
+
+void EditionResolver::load(Directory& directory, const fs::path& path) {
   const fs::path manifest = path / kManifestName;
-  if (!is_file(manifest)) return directory;
+  if (!is_file(manifest)) return;
   directory.manifest_path = utf8_from_path(manifest);
   const std::string& shown = directory.manifest_path;
   auto text = read_file(shown);
   if (!text) {
     directory.error =
         ManifestError{shown, "", "failed to read `" + shown + "`", {}, {text.error()}};
-    return directory;
+    return;
   }
   directory.text = *std::move(text);
   auto parsed = parse_manifest(directory.text);
@@ -87,25 +108,26 @@ EditionResolver::Directory& EditionResolver::directory(const fs::path& path) {
                                     "failed to parse manifest at `" + shown + "`",
                                     parsed.error().range,
                                     {parsed.error().message}};
-    return directory;
+    return;
   }
   directory.manifest = *std::move(parsed);
-  return directory;
 }
 
-EditionResolver::Result<const Manifest*> EditionResolver::manifest_in(const fs::path& path) {
-  const Directory& found = directory(path);
+EditionResolver::Result<const Manifest*> EditionResolver::manifest_in(Lock& lock,
+                                                                     const fs::path& path) {
+  const Directory& found = directory(lock, path);
   if (found.error) return Unexpected(&*found.error);
   return found.manifest ? &*found.manifest : nullptr;
 }
 
-EditionResolver::Result<std::optional<fs::path>> EditionResolver::owner_of(const fs::path& path) {
+EditionResolver::Result<std::optional<fs::path>> EditionResolver::owner_of(Lock& lock,
+                                                                          const fs::path& path) {
   // The walk upwards stops at the first directory whose owner is known, so that each
   // directory is looked at once however many files are asked about.
   std::vector<fs::path> walked;
   Result<std::optional<fs::path>> owner = std::optional<fs::path>();
   for (fs::path at = path;; at = at.parent_path()) {
-    Directory& entry = directory(at);
+    Directory& entry = directory(lock, at);
     if (entry.owner) {
       owner = *entry.owner;
       break;
@@ -128,24 +150,26 @@ EditionResolver::Result<std::optional<fs::path>> EditionResolver::owner_of(const
 // The workspace root of the package in `package`, as cargo finds it: the manifest that
 // `package.workspace` points to, or the package's own manifest when it has a `[workspace]`,
 // or the nearest manifest above it with one; null when there is none.
-EditionResolver::Result<const Manifest*> EditionResolver::workspace_root(const fs::path& package) {
-  const Manifest& manifest = *directory(package).manifest;
+EditionResolver::Result<const Manifest*> EditionResolver::workspace_root(Lock& lock,
+                                                                        const fs::path& package) {
+  const Manifest& manifest = *directory(lock, package).manifest;
   if (manifest.workspace_path) {
-    return manifest_in((package / *manifest.workspace_path).lexically_normal());
+    return manifest_in(lock, (package / *manifest.workspace_path).lexically_normal());
   }
   for (fs::path at = package;; at = at.parent_path()) {
-    auto found = manifest_in(at);
+    auto found = manifest_in(lock, at);
     if (!found) return found;
     if (*found != nullptr && (*found)->workspace) return found;
     if (at == at.parent_path()) return nullptr;
   }
 }
 
-EditionResolver::Result<Edition> EditionResolver::inherited_edition(const fs::path& package) {
-  auto root = workspace_root(package);
+EditionResolver::Result<Edition> EditionResolver::inherited_edition(Lock& lock,
+                                                                   const fs::path& package) {
+  auto root = workspace_root(lock, package);
   if (!root) return Unexpected(root.error());
   if (*root != nullptr && (*root)->workspace_edition) return *(*root)->workspace_edition;
-  const Directory& member = directory(package);
+  const Directory& member = directory(lock, package);
   inheritance_errors_.push_back(std::make_unique<ManifestError>(ManifestError{
       member.manifest_path,
       member.text,
@@ -157,36 +181,41 @@ EditionResolver::Result<Edition> EditionResolver::inherited_edition(const fs::pa
   return Unexpected(inheritance_errors_.back().get());
 }
 
-EditionResolver::Result<Edition> EditionResolver::package_edition(const fs::path& package) {
-  Directory& entry = directory(package);
+EditionResolver::Result<Edition> EditionResolver::package_edition(Lock& lock,
+                                                                 const fs::path& package) {
+  Directory& entry = directory(lock, package);
+  // Found once, as an error found is the one reported for every file of the package.
+  changed_.wait(lock, [&] { return !entry.finding_edition; });
   if (!entry.edition) {
     const Manifest& manifest = *entry.manifest;
     if (manifest.edition_from_workspace) {
-      auto inherited = inherited_edition(package);
-      directory(package).edition = inherited;
+      entry.finding_edition = true;
+      entry.edition = inherited_edition(lock, package);
+      entry.finding_edition = false;
+      changed_.notify_all();
     } else {
       entry.edition = manifest.edition.value_or(Edition::Rust2015);
     }
   }
-  return *directory(package).edition;
+  return *entry.edition;
 }
 
-EditionResolver::Files EditionResolver::files_in(const std::string& named) {
+EditionResolver::Files EditionResolver::files_in(Lock& lock, const std::string& named) {
   std::error_code error;
   fs::path absolute = fs::absolute(named.empty() ? fs::path(".") : path_from_utf8(named), error);
   if (error) return {outside_packages_, {}, {}};
   absolute = absolute.lexically_normal();
   // `a/b/` normalises to `a/b/`, with an empty last part.
   if (!absolute.has_filename()) absolute = absolute.parent_path();
-  auto owner = owner_of(absolute);
+  auto owner = owner_of(lock, absolute);
   if (!owner) return {Unexpected(owner.error()), {}, {}};
   if (!*owner) return {outside_packages_, {}, {}};
-  const Manifest& manifest = *directory(**owner).manifest;
+  const Manifest& manifest = *directory(lock, **owner).manifest;
   const bool own_editions = std::ranges::any_of(
       manifest.targets, [](const ManifestTarget& target) { return target.edition.has_value(); });
   std::vector<TargetRoot> roots;
   if (own_editions) roots = target_roots(manifest, **owner);
-  return {package_edition(**owner), std::move(roots), **owner};
+  return {package_edition(lock, **owner), std::move(roots), **owner};
 }
 
 // The root files of the targets of the package in `package`, the ones cargo finds by their
@@ -257,13 +286,31 @@ Edition EditionResolver::target_edition(const Files& files, const fs::path& file
   return holders.front()->edition.value_or(package_edition);
 }
 
+const std::pair<const std::string, EditionResolver::Files>& EditionResolver::files_named(
+    std::string_view named) {
+  // A worker checks files of one directory after another, mostly: the thread remembers the
+  // last directory it asked about, in plain values (a `thread_local` with a destructor ends
+  // with its thread, which MinGW's runtime does not survive). The entry stays where it is
+  // while the resolver lives, as the map's entries do however many are added.
+  thread_local std::uint64_t last_resolver = 0;
+  thread_local const std::pair<const std::string, Files>* last = nullptr;
+  if (last_resolver == id_ && last->first == named) return *last;
+  Lock lock(mutex_);
+  std::string directory(named);
+  auto found = files_.find(directory);
+  // Another thread may find the same meanwhile, while the lock is let go: the first found
+  // is kept, the same as any other.
+  if (found == files_.end()) found = files_.emplace(directory, files_in(lock, directory)).first;
+  last_resolver = id_;
+  last = &*found;
+  return *found;
+}
+
 morvel_macros::Expected<Edition, const ManifestError*> EditionResolver::edition_of(
     const std::string& path) {
   const std::size_t separator = path.find_last_of(kSeparators);
-  const std::string directory = separator == path.npos ? "" : path.substr(0, separator + 1);
-  auto found = files_.find(directory);
-  if (found == files_.end()) found = files_.emplace(directory, files_in(directory)).first;
-  const Files& files = found->second;
+  const std::size_t length = separator == path.npos ? 0 : separator + 1;
+  const Files& files = files_named(std::string_view(path).substr(0, length)).second;
   if (!files.package_edition || files.roots.empty()) return files.package_edition;
   std::error_code error;
   const fs::path file = fs::absolute(path_from_utf8(path), error).lexically_normal();

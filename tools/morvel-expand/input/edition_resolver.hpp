@@ -1,7 +1,10 @@
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -39,15 +42,17 @@ struct ManifestError {
 /// library; among other targets of one directory, none of them. A file below no package
 /// gets `outside_packages`.
 ///
-/// Each directory's manifest is read once, however many files are asked about.
+/// Each directory's manifest is read once, however many files are asked about and from
+/// however many threads.
 class EditionResolver {
  public:
-  explicit EditionResolver(morvel_macros::proc_macro::Edition outside_packages)
-      : outside_packages_(outside_packages) {}
+  explicit EditionResolver(morvel_macros::proc_macro::Edition outside_packages);
+  EditionResolver(const EditionResolver&) = delete;
+  EditionResolver& operator=(const EditionResolver&) = delete;
 
   /// The edition of the file at `path`, or the manifest error that keeps it from being
   /// known. The error lives as long as the resolver, the same one for every file it
-  /// concerns, so that it can be reported once.
+  /// concerns, so that it can be reported once. Any thread may ask, and several at once.
   morvel_macros::Expected<morvel_macros::proc_macro::Edition, const ManifestError*> edition_of(
       const std::string& path);
 
@@ -56,7 +61,13 @@ class EditionResolver {
   template <typename T>
   using Result = morvel_macros::Expected<T, const ManifestError*>;
 
+  // The resolver's lock, held by the thread that finds what files have in common; let go
+  // while a manifest is read, so that other threads find what they need meanwhile.
+  using Lock = std::unique_lock<std::mutex>;
+
   struct Directory {
+    /// Whether its manifest was looked for and read; until then, by one thread only.
+    bool loaded = false;
     /// The manifest in it, when it has one that reads, with its path and text.
     std::optional<Manifest> manifest;
     std::string manifest_path;
@@ -64,16 +75,21 @@ class EditionResolver {
     std::optional<ManifestError> error;
     /// Where the package that owns the files in it has its manifest, once known.
     std::optional<Result<std::optional<std::filesystem::path>>> owner;
-    /// The package's edition, once known, when the directory holds a package's manifest.
+    /// The package's edition, once known, when the directory holds a package's manifest;
+    /// and whether a thread is finding it.
     std::optional<Result<Edition>> edition;
+    bool finding_edition = false;
   };
 
-  Directory& directory(const std::filesystem::path& path);
-  Result<const Manifest*> manifest_in(const std::filesystem::path& path);
-  Result<std::optional<std::filesystem::path>> owner_of(const std::filesystem::path& path);
-  Result<Edition> package_edition(const std::filesystem::path& package);
-  Result<Edition> inherited_edition(const std::filesystem::path& package);
-  Result<const Manifest*> workspace_root(const std::filesystem::path& package);
+  // The functions given the lock may let it go for a while.
+  Directory& directory(Lock& lock, const std::filesystem::path& path);
+  static void load(Directory& directory, const std::filesystem::path& path);
+  Result<const Manifest*> manifest_in(Lock& lock, const std::filesystem::path& path);
+  Result<std::optional<std::filesystem::path>> owner_of(Lock& lock,
+                                                        const std::filesystem::path& path);
+  Result<Edition> package_edition(Lock& lock, const std::filesystem::path& package);
+  Result<Edition> inherited_edition(Lock& lock, const std::filesystem::path& package);
+  Result<const Manifest*> workspace_root(Lock& lock, const std::filesystem::path& package);
 
   /// A target's root file (absolute), its own edition if it has one, and whether it is the
   /// library.
@@ -96,12 +112,24 @@ class EditionResolver {
     std::vector<TargetRoot> roots;
     std::filesystem::path package;
   };
-  Files files_in(const std::string& named);
+  Files files_in(Lock& lock, const std::string& named);
   std::vector<TargetRoot> target_roots(const Manifest& manifest,
                                        const std::filesystem::path& package);
   static Edition target_edition(const Files& files, const std::filesystem::path& file);
 
+  /// What the files of the directory part `named` have in common, found once for all
+  /// threads.
+  const std::pair<const std::string, Files>& files_named(std::string_view named);
+
   Edition outside_packages_;
+  /// Tells this resolver from any other, made before or after it, in a thread's memory of
+  /// the last directory it asked about.
+  const std::uint64_t id_;
+  /// Held while what the files of a directory have in common is looked up or found: files
+  /// of the directory a thread asked about last take no lock.
+  std::mutex mutex_;
+  /// Told when a directory is loaded or a package's edition found.
+  std::condition_variable changed_;
   /// By the directory's absolute path, as the system writes it.
   std::unordered_map<std::filesystem::path::string_type, Directory> directories_;
   /// By the directory part of the paths asked about, so that a file costs one lookup.
