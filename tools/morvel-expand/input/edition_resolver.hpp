@@ -65,32 +65,6 @@ class EditionResolver {
   // while a manifest is read, so that other threads find what they need meanwhile.
   using Lock = std::unique_lock<std::mutex>;
 
-  struct Directory {
-    /// Whether its manifest was looked for and read; until then, by one thread only.
-    bool loaded = false;
-    /// The manifest in it, when it has one that reads, with its path and text.
-    std::optional<Manifest> manifest;
-    std::string manifest_path;
-    std::string text;
-    std::optional<ManifestError> error;
-    /// Where the package that owns the files in it has its manifest, once known.
-    std::optional<Result<std::optional<std::filesystem::path>>> owner;
-    /// The package's edition, once known, when the directory holds a package's manifest;
-    /// and whether a thread is finding it.
-    std::optional<Result<Edition>> edition;
-    bool finding_edition = false;
-  };
-
-  // The functions given the lock may let it go for a while.
-  Directory& directory(Lock& lock, const std::filesystem::path& path);
-  static void load(Directory& directory, const std::filesystem::path& path);
-  Result<const Manifest*> manifest_in(Lock& lock, const std::filesystem::path& path);
-  Result<std::optional<std::filesystem::path>> owner_of(Lock& lock,
-                                                        const std::filesystem::path& path);
-  Result<Edition> package_edition(Lock& lock, const std::filesystem::path& package);
-  Result<Edition> inherited_edition(Lock& lock, const std::filesystem::path& package);
-  Result<const Manifest*> workspace_root(Lock& lock, const std::filesystem::path& package);
-
   /// A target's root file (absolute), its own edition if it has one, and whether it is the
   /// library.
   struct TargetRoot {
@@ -104,22 +78,63 @@ class EditionResolver {
     bool without_bin = false;
   };
 
-  // What the files of one directory, as the caller names it, have in common.
+  /// A package's directory and the roots of its targets, the ones cargo finds by their files
+  /// included, when some have editions of their own (none otherwise).
+  struct Targets {
+    std::filesystem::path package;
+    std::vector<TargetRoot> roots;
+  };
+
+  struct Directory {
+    /// Its absolute path, in UTF-8 and as the system writes it: the key it is kept by.
+    std::string_view path;
+    /// Whether its manifest was looked for and read; until then, by one thread only.
+    bool loaded = false;
+    /// The manifest in it, when it has one that reads, with its path and text.
+    std::optional<Manifest> manifest;
+    std::string manifest_path;
+    std::string text;
+    std::optional<ManifestError> error;
+    /// The directory of the package that owns the files in it (null for none), once known.
+    std::optional<Result<Directory*>> owner;
+    /// The package's edition, once known, when the directory holds a package's manifest;
+    /// and whether a thread is finding it.
+    std::optional<Result<Edition>> edition;
+    bool finding_edition = false;
+    /// The package's targets, once asked, when the directory holds a package's manifest.
+    std::optional<Targets> targets;
+  };
+
+  /// A directory's absolute path, normal as `lexically_normal` makes it, in UTF-8; and the
+  /// length of its root (`/`, `C:\`), where the walk upwards ends.
+  struct Absolute {
+    std::string path;
+    std::size_t root = 0;
+  };
+
+  // What the files of one directory, as the caller names it, have in common: their
+  // package's edition, and its targets when some have editions of their own.
   struct Files {
     Result<Edition> package_edition;
-    /// The roots of their package's targets, when some have editions of their own (none
-    /// otherwise), and the package's directory.
-    std::vector<TargetRoot> roots;
-    std::filesystem::path package;
+    const Targets* targets = nullptr;
   };
-  Files files_in(Lock& lock, const std::string& named);
-  std::vector<TargetRoot> target_roots(const Manifest& manifest,
-                                       const std::filesystem::path& package);
-  static Edition target_edition(const Files& files, const std::filesystem::path& file);
 
-  /// What the files of the directory part `named` have in common, found once for all
-  /// threads.
+  // The functions given the lock may let it go for a while.
   const std::pair<const std::string, Files>& files_named(std::string_view named);
+  Files files_in(Lock& lock, const std::string& named);
+  const std::optional<Absolute>& absolute_of(const std::string& named);
+  Directory& directory(Lock& lock, std::string_view path);
+  static void load(Directory& directory);
+  Result<const Manifest*> manifest_in(Lock& lock, std::string_view path);
+  Result<Directory*> owner_of(Lock& lock, const Absolute& absolute);
+  Result<Edition> package_edition(Lock& lock, Directory& package, std::size_t root);
+  Result<Edition> inherited_edition(Lock& lock, const Directory& package, std::size_t root);
+  Result<const Manifest*> workspace_root(Lock& lock, const Directory& package, std::size_t root);
+  static Targets targets_of(const Directory& package);
+  static std::vector<TargetRoot> target_roots(const Manifest& manifest,
+                                              const std::filesystem::path& package);
+  static Edition target_edition(const Targets& targets, Edition package_edition,
+                                const std::filesystem::path& file);
 
   Edition outside_packages_;
   /// Tells this resolver from any other, made before or after it, in a thread's memory of
@@ -130,9 +145,12 @@ class EditionResolver {
   std::mutex mutex_;
   /// Told when a directory is loaded or a package's edition found.
   std::condition_variable changed_;
-  /// By the directory's absolute path, as the system writes it.
-  std::unordered_map<std::filesystem::path::string_type, Directory> directories_;
-  /// By the directory part of the paths asked about, so that a file costs one lookup.
+  /// By the directory's absolute path, as the system writes it, in UTF-8.
+  std::unordered_map<std::string, Directory> directories_;
+  /// By the directory part of the paths asked about (empty, or ending with a separator):
+  /// its absolute path, none when the system cannot tell it; and what its files have in
+  /// common, so that a file costs one lookup.
+  std::unordered_map<std::string, std::optional<Absolute>> absolutes_;
   std::unordered_map<std::string, Files> files_;
   /// Errors about a manifest found while resolving another one's inheritance.
   std::vector<std::unique_ptr<ManifestError>> inheritance_errors_;
