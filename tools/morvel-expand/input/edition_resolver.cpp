@@ -165,18 +165,18 @@ const std::optional<EditionResolver::Absolute>& EditionResolver::absolute_of(
 EditionResolver::Directory& EditionResolver::directory(Lock& lock, std::string_view path) {
   auto [entry, inserted] = directories_.try_emplace(std::string(path));
   Directory& directory = entry->second;
-  if (!inserted) {
-    changed_.wait(lock, [&] { return directory.loaded; });
-    return directory;
-  }
-  // Nothing else touches the entry until it is loaded, and entries stay where they are as
-  // others are added.
-  directory.path = entry->first;
+  if (inserted) directory.path = entry->first;
+  if (directory.loaded) return directory;
+  // Entries stay where they are as others are added. A thread that asks about a directory
+  // while another reads its manifest waits for that one alone.
   lock.unlock();
-  load(directory);
+  {
+    const std::lock_guard reading(directory.reading);
+    if (!directory.read) load(directory);
+    directory.read = true;
+  }
   lock.lock();
   directory.loaded = true;
-  changed_.notify_all();
   return directory;
 }
 

@@ -88,8 +88,11 @@ class EditionResolver {
   struct Directory {
     /// Its absolute path, in UTF-8 and as the system writes it: the key it is kept by.
     std::string_view path;
-    /// Whether its manifest was looked for and read; until then, by one thread only.
+    /// Whether its manifest was looked for and read (`loaded` under the resolver's lock,
+    /// `read` under `reading`, held by the one thread that reads it while others wait).
     bool loaded = false;
+    bool read = false;
+    std::mutex reading;
     /// The manifest in it, when it has one that reads, with its path and text.
     std::optional<Manifest> manifest;
     std::string manifest_path;
@@ -143,7 +146,7 @@ class EditionResolver {
   /// Held while what the files of a directory have in common is looked up or found: files
   /// of the directory a thread asked about last take no lock.
   std::mutex mutex_;
-  /// Told when a directory is loaded or a package's edition found.
+  /// Told when a package's edition is found.
   std::condition_variable changed_;
   /// By the directory's absolute path, as the system writes it, in UTF-8.
   std::unordered_map<std::string, Directory> directories_;
