@@ -62,7 +62,8 @@ class EditionResolver {
   using Result = morvel_macros::Expected<T, const ManifestError*>;
 
   // The resolver's lock, held by the thread that finds what files have in common; let go
-  // while a manifest is read, so that other threads find what they need meanwhile.
+  // while a directory is looked at and its manifest read, so that other threads find what
+  // they need meanwhile.
   using Lock = std::unique_lock<std::mutex>;
 
   /// A target's root file (absolute), its own edition if it has one, and whether it is the
@@ -86,7 +87,7 @@ class EditionResolver {
   };
 
   struct Directory {
-    /// Its absolute path, in UTF-8 and as the system writes it: the key it is kept by.
+    /// Its absolute and normal path, in UTF-8: the key it is kept by.
     std::string_view path;
     /// Whether its manifest was looked for and read (`loaded` under the resolver's lock,
     /// `read` under `reading`, held by the one thread that reads it while others wait).
@@ -122,7 +123,8 @@ class EditionResolver {
     const Targets* targets = nullptr;
   };
 
-  // The functions given the lock may let it go for a while.
+  // The functions given the lock may let it go for a while; `absolute_of` is called with it
+  // held, `load` without it.
   const std::pair<const std::string, Files>& files_named(std::string_view named);
   Files files_in(Lock& lock, const std::string& named);
   const std::optional<Absolute>& absolute_of(const std::string& named);
@@ -148,7 +150,7 @@ class EditionResolver {
   std::mutex mutex_;
   /// Told when a package's edition is found.
   std::condition_variable changed_;
-  /// By the directory's absolute path, as the system writes it, in UTF-8.
+  /// By the directory's absolute and normal path, in UTF-8.
   std::unordered_map<std::string, Directory> directories_;
   /// By the directory part of the paths asked about (empty, or ending with a separator):
   /// its absolute path, none when the system cannot tell it; and what its files have in
