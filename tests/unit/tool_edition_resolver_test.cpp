@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -245,6 +247,61 @@ TEST(ToolEditionResolver, ReadsEachManifestOnce) {
   EXPECT_EQ(edition_of(resolver, tree, "src/deeper/c.rs"), "error");
   EditionResolver fresh(Edition::Rust2021);
   EXPECT_EQ(edition_of(fresh, tree, "src/b.rs"), "2024");
+}
+
+// Workers ask one resolver about the files of a tree at once: each file gets what one thread
+// alone gets, and a manifest's error is the same object for every file and every thread, so
+// that it is reported once.
+TEST(ToolEditionResolver, AnswersThreadsAtOnceAsOne) {
+  const Tree tree({{"Cargo.toml", "[workspace]\n[workspace.package]\nedition = \"2021\"\n"},
+                   {"inherits/Cargo.toml", kPackage + "edition.workspace = true\n"},
+                   {"targets/Cargo.toml", kPackage + "edition = \"2018\"\n[[bin]]\nname = "
+                                                     "\"tool\"\nedition = \"2024\"\n"},
+                   {"unrooted/Cargo.toml", kPackage + "workspace = \"../nowhere\"\n"
+                                                      "edition.workspace = true\n"},
+                   {"broken/Cargo.toml", "[package\n"}});
+  std::vector<std::string> files;
+  for (const char* package : {"inherits", "targets", "unrooted", "broken", "loose"}) {
+    for (const char* file : {"src/lib.rs", "src/a/b.rs", "src/bin/tool.rs", "tests/t.rs"}) {
+      files.push_back(tree.path(std::string(package) + "/" + file));
+    }
+  }
+  EditionResolver alone(Edition::Rust2015);
+  std::vector<std::string> expected;
+  for (const std::string& file : files) {
+    auto edition = alone.edition_of(file);
+    expected.push_back(edition ? std::string(edition_name(*edition)) : edition.error()->path);
+  }
+  EditionResolver shared(Edition::Rust2015);
+  constexpr std::size_t kThreads = 8;
+  // What each thread got, file by file: the edition's name or the manifest's path, and the
+  // error.
+  std::vector<std::vector<std::pair<std::string, const ManifestError*>>> got(kThreads);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      // Each from another file onwards, so that the threads meet in different directories.
+      for (std::size_t i = 0; i < files.size(); ++i) {
+        auto edition = shared.edition_of(files[(i + t * 3) % files.size()]);
+        got[t].emplace_back(edition ? std::string(edition_name(*edition)) : edition.error()->path,
+                            edition ? nullptr : edition.error());
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  // One error for each manifest, whichever thread and file met it.
+  std::map<std::string, const ManifestError*> errors;
+  for (std::size_t t = 0; t < kThreads; ++t) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const std::size_t file = (i + t * 3) % files.size();
+      const auto& [answer, error] = got[t][i];
+      EXPECT_EQ(answer, expected[file]) << files[file];
+      if (error == nullptr) continue;
+      const auto [first, added] = errors.try_emplace(answer, error);
+      EXPECT_EQ(first->second, error) << files[file];
+    }
+  }
+  EXPECT_EQ(errors.size(), 2U);
 }
 
 }  // namespace

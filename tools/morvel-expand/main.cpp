@@ -4,14 +4,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
-#include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "tools/morvel-expand/diagnostics/json_diagnostic.hpp"
@@ -68,36 +64,6 @@ InputOutput only(Report report) {
   output.report = std::move(report);
   return output;
 }
-
-// An edition resolver for each thread that checks files: the thread that walks the tree and
-// writes, which bounds how fast all cores go, reads no manifest, no worker waits for another
-// while it reads one, and each reads a manifest it meets once. The resolvers live as long as
-// the run, not as their threads (a `thread_local` one is destroyed as its thread ends, which
-// MinGW's runtime does not survive).
-class EditionResolvers {
- public:
-  explicit EditionResolvers(Edition outside_packages) : outside_packages_(outside_packages) {}
-
-  morvel_macros::Expected<Edition, const ManifestError*> edition_of(const std::string& path) {
-    // The thread's resolver, looked up once a thread: plain pointers, which need no
-    // destruction, remember it.
-    thread_local const EditionResolvers* owner = nullptr;
-    thread_local morvel_expand::EditionResolver* resolver = nullptr;
-    if (owner != this) {
-      const std::lock_guard lock(mutex_);
-      auto& own = by_thread_[std::this_thread::get_id()];
-      if (!own) own = std::make_unique<morvel_expand::EditionResolver>(outside_packages_);
-      resolver = own.get();
-      owner = this;
-    }
-    return resolver->edition_of(path);
-  }
-
- private:
-  Edition outside_packages_;
-  std::mutex mutex_;
-  std::unordered_map<std::thread::id, std::unique_ptr<morvel_expand::EditionResolver>> by_thread_;
-};
 
 // Writes the reports of the inputs to standard error, in order, and keeps the exit status.
 class Reporter {
@@ -232,11 +198,11 @@ int main(int argc, char** argv) {
   const std::size_t workers = options->check ? options->jobs.value_or(0) : 1;
   morvel_expand::ExpansionWriter writer(std::cout, options->paths.size() > 1);
   const auto edition = options->edition.value_or(morvel_expand::kEditionWithoutManifest);
-  // Before the jobs, whose outputs point into the resolvers; both shared by the workers.
-  EditionResolvers editions(edition);
+  // Before the jobs, whose outputs point into the resolver; both shared by the workers.
+  morvel_expand::EditionResolver editions(edition);
   morvel_expand::PackageMacros package_macros;
   // Written in the inputs' order, so that a manifest is reported at the same place whichever
-  // worker met it first; by its path, as each worker's resolver has an error of its own.
+  // worker met it first.
   std::set<std::string> reported_manifests;
   morvel_expand::OrderedJobs<InputOutput> jobs(workers, [&](InputOutput output) {
     if (output.manifest != nullptr && reported_manifests.insert(output.manifest->path).second) {

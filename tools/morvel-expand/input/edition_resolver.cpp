@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <system_error>
 
 #include "tools/morvel-expand/input/read_input.hpp"
@@ -16,11 +17,24 @@ using morvel_macros::proc_macro::Edition;
 using Kind = ManifestTarget::Kind;
 
 constexpr std::string_view kManifestName = "Cargo.toml";
+
+// Windows takes `\` and `/` alike.
+bool is_separator(char c) {
 #ifdef _WIN32
-constexpr std::string_view kSeparators = "/\\";
+  return c == '/' || c == '\\';
 #else
-constexpr std::string_view kSeparators = "/";
+  return c == '/';
 #endif
+}
+
+// Where the last separator in `path` is, or `npos`: a test of each character from the end,
+// where `find_last_of` would search the separators for each.
+std::size_t last_separator(std::string_view path) {
+  for (std::size_t at = path.size(); at > 0; --at) {
+    if (is_separator(path[at - 1])) return at - 1;
+  }
+  return path.npos;
+}
 
 bool is_below(const fs::path& file, const fs::path& directory) {
   const auto [end, _] = std::mismatch(directory.begin(), directory.end(), file.begin(), file.end());
@@ -63,21 +77,119 @@ std::vector<fs::path> root_files(const ManifestTarget& target, const Manifest& m
   return {};
 }
 
+// The parent of the absolute directory `path` whose root is `root` long: a part of it.
+std::string_view parent_of(std::string_view path, std::size_t root) {
+  const std::size_t separator = last_separator(path);
+  return path.substr(0, std::max(separator == path.npos ? 0 : separator, root));
+}
+
+// `name` in the directory `path`, as `/` joins them.
+std::string joined(std::string_view path, std::string_view name) {
+  std::string joined(path);
+  if (!joined.empty() && !is_separator(joined.back())) {
+    joined += static_cast<char>(fs::path::preferred_separator);
+  }
+  return joined += name;
+}
+
+// The number of resolvers made so far, which names each.
+std::atomic<std::uint64_t> resolvers_made{0};
+
 }  // namespace
 
-EditionResolver::Directory& EditionResolver::directory(const fs::path& path) {
-  auto [entry, inserted] = directories_.try_emplace(path.native());
+EditionResolver::EditionResolver(Edition outside_packages)
+    : outside_packages_(outside_packages), id_(++resolvers_made) {}
+
+const std::pair<const std::string, EditionResolver::Files>& EditionResolver::files_named(
+    std::string_view named) {
+  // A worker checks files of one directory after another, mostly: the thread remembers the
+  // last directory it asked about, in plain values (a `thread_local` with a destructor ends
+  // with its thread, which MinGW's runtime does not survive). The entry stays where it is
+  // while the resolver lives, as the map's entries do however many are added.
+  thread_local std::uint64_t last_resolver = 0;
+  thread_local const std::pair<const std::string, Files>* last = nullptr;
+  if (last_resolver == id_ && last->first == named) return *last;
+  Lock lock(mutex_);
+  std::string directory(named);
+  auto found = files_.find(directory);
+  // Another thread may find the same meanwhile, while the lock is let go: the first found
+  // is kept, the same as any other.
+  if (found == files_.end()) found = files_.emplace(directory, files_in(lock, directory)).first;
+  last_resolver = id_;
+  last = &*found;
+  return *found;
+}
+
+EditionResolver::Files EditionResolver::files_in(Lock& lock, const std::string& named) {
+  const std::optional<Absolute>& absolute = absolute_of(named);
+  if (!absolute) return {outside_packages_};
+  auto owner = owner_of(lock, *absolute);
+  if (!owner) return {Unexpected(owner.error())};
+  if (*owner == nullptr) return {outside_packages_};
+  Directory& package = **owner;
+  auto edition = package_edition(lock, package, absolute->root);
+  if (!package.targets) package.targets = targets_of(package);
+  return {edition, package.targets->roots.empty() ? nullptr : &*package.targets};
+}
+
+// A directory below one already met is that one's path with its name joined: the system is
+// asked only for the others, the roots of what is checked.
+const std::optional<EditionResolver::Absolute>& EditionResolver::absolute_of(
+    const std::string& named) {
+  if (auto found = absolutes_.find(named); found != absolutes_.end()) return found->second;
+  std::optional<Absolute> absolute;
+  const std::string_view inner =
+      std::string_view(named).substr(0, named.empty() ? 0 : named.size() - 1);
+  const std::size_t separator = last_separator(inner);
+  const std::string_view name = separator == inner.npos ? inner : inner.substr(separator + 1);
+  // Not `.`, `..`, nor a name that could be a drive's.
+  const bool plain = !name.empty() && name != "." && name != ".." && name.find(':') == name.npos;
+  if (plain) {
+    const std::string above(inner.substr(0, separator == inner.npos ? 0 : separator + 1));
+    if (const std::optional<Absolute>& parent = absolute_of(above)) {
+      absolute = Absolute{joined(parent->path, name), parent->root};
+    }
+  } else {
+    std::error_code error;
+    fs::path path = fs::absolute(named.empty() ? fs::path(".") : path_from_utf8(named), error);
+    if (!error) {
+      path = path.lexically_normal();
+      // `a/b/` normalises to `a/b/`, with an empty last part.
+      if (!path.has_filename()) path = path.parent_path();
+      absolute = Absolute{utf8_from_path(path), utf8_from_path(path.root_path()).size()};
+    }
+  }
+  return absolutes_.emplace(named, std::move(absolute)).first->second;
+}
+
+EditionResolver::Directory& EditionResolver::directory(Lock& lock, std::string_view path) {
+  auto [entry, inserted] = directories_.try_emplace(std::string(path));
   Directory& directory = entry->second;
-  if (!inserted) return directory;
-  const fs::path manifest = path / kManifestName;
-  if (!is_file(manifest)) return directory;
-  directory.manifest_path = utf8_from_path(manifest);
+  if (inserted) directory.path = entry->first;
+  if (directory.loaded) return directory;
+  // Entries stay where they are as others are added. A thread that asks about a directory
+  // while another reads its manifest waits for that one alone.
+  lock.unlock();
+  {
+    const std::lock_guard reading(directory.reading);
+    if (!directory.read) load(directory);
+    directory.read = true;
+  }
+  lock.lock();
+  directory.loaded = true;
+  return directory;
+}
+
+void EditionResolver::load(Directory& directory) {
+  std::string manifest = joined(directory.path, kManifestName);
+  if (!is_file(path_from_utf8(manifest))) return;
+  directory.manifest_path = std::move(manifest);
   const std::string& shown = directory.manifest_path;
   auto text = read_file(shown);
   if (!text) {
     directory.error =
         ManifestError{shown, "", "failed to read `" + shown + "`", {}, {text.error()}};
-    return directory;
+    return;
   }
   directory.text = *std::move(text);
   auto parsed = parse_manifest(directory.text);
@@ -87,110 +199,114 @@ EditionResolver::Directory& EditionResolver::directory(const fs::path& path) {
                                     "failed to parse manifest at `" + shown + "`",
                                     parsed.error().range,
                                     {parsed.error().message}};
-    return directory;
+    return;
   }
   directory.manifest = *std::move(parsed);
-  return directory;
 }
 
-EditionResolver::Result<const Manifest*> EditionResolver::manifest_in(const fs::path& path) {
-  const Directory& found = directory(path);
+EditionResolver::Result<const Manifest*> EditionResolver::manifest_in(Lock& lock,
+                                                                      std::string_view path) {
+  const Directory& found = directory(lock, path);
   if (found.error) return Unexpected(&*found.error);
   return found.manifest ? &*found.manifest : nullptr;
 }
 
-EditionResolver::Result<std::optional<fs::path>> EditionResolver::owner_of(const fs::path& path) {
+EditionResolver::Result<EditionResolver::Directory*> EditionResolver::owner_of(
+    Lock& lock, const Absolute& absolute) {
   // The walk upwards stops at the first directory whose owner is known, so that each
   // directory is looked at once however many files are asked about.
-  std::vector<fs::path> walked;
-  Result<std::optional<fs::path>> owner = std::optional<fs::path>();
-  for (fs::path at = path;; at = at.parent_path()) {
-    Directory& entry = directory(at);
+  std::vector<Directory*> walked;
+  Result<Directory*> owner = nullptr;
+  for (std::string_view at = absolute.path;; at = parent_of(at, absolute.root)) {
+    Directory& entry = directory(lock, at);
     if (entry.owner) {
       owner = *entry.owner;
       break;
     }
-    walked.push_back(at);
+    walked.push_back(&entry);
     if (entry.error) {
       owner = Unexpected(&*entry.error);
       break;
     }
     if (entry.manifest && entry.manifest->package) {
-      owner = std::optional<fs::path>(at);
+      owner = &entry;
       break;
     }
-    if (at == at.parent_path()) break;
+    if (at.size() <= absolute.root) break;
   }
-  for (const fs::path& at : walked) directories_[at.native()].owner = owner;
+  for (Directory* entry : walked) entry->owner = owner;
   return owner;
 }
 
-// The workspace root of the package in `package`, as cargo finds it: the manifest that
-// `package.workspace` points to, or the package's own manifest when it has a `[workspace]`,
-// or the nearest manifest above it with one; null when there is none.
-EditionResolver::Result<const Manifest*> EditionResolver::workspace_root(const fs::path& package) {
-  const Manifest& manifest = *directory(package).manifest;
+// The workspace root of `package`, as cargo finds it: the manifest that `package.workspace`
+// points to, or the package's own manifest when it has a `[workspace]`, or the nearest
+// manifest above it with one; null when there is none.
+EditionResolver::Result<const Manifest*> EditionResolver::workspace_root(Lock& lock,
+                                                                         const Directory& package,
+                                                                         std::size_t root) {
+  const Manifest& manifest = *package.manifest;
   if (manifest.workspace_path) {
-    return manifest_in((package / *manifest.workspace_path).lexically_normal());
+    const fs::path path = path_from_utf8(package.path) / *manifest.workspace_path;
+    return manifest_in(lock, utf8_from_path(path.lexically_normal()));
   }
-  for (fs::path at = package;; at = at.parent_path()) {
-    auto found = manifest_in(at);
+  for (std::string_view at = package.path;; at = parent_of(at, root)) {
+    auto found = manifest_in(lock, at);
     if (!found) return found;
     if (*found != nullptr && (*found)->workspace) return found;
-    if (at == at.parent_path()) return nullptr;
+    if (at.size() <= root) return nullptr;
   }
 }
 
-EditionResolver::Result<Edition> EditionResolver::inherited_edition(const fs::path& package) {
-  auto root = workspace_root(package);
-  if (!root) return Unexpected(root.error());
-  if (*root != nullptr && (*root)->workspace_edition) return *(*root)->workspace_edition;
-  const Directory& member = directory(package);
+EditionResolver::Result<Edition> EditionResolver::inherited_edition(Lock& lock,
+                                                                    const Directory& package,
+                                                                    std::size_t root) {
+  auto workspace = workspace_root(lock, package, root);
+  if (!workspace) return Unexpected(workspace.error());
+  if (*workspace != nullptr && (*workspace)->workspace_edition) {
+    return *(*workspace)->workspace_edition;
+  }
   inheritance_errors_.push_back(std::make_unique<ManifestError>(ManifestError{
-      member.manifest_path,
-      member.text,
-      "failed to parse manifest at `" + member.manifest_path + "`",
-      member.manifest->inherit_range,
+      package.manifest_path,
+      package.text,
+      "failed to parse manifest at `" + package.manifest_path + "`",
+      package.manifest->inherit_range,
       {"error inheriting `edition` from workspace root manifest's `workspace.package.edition`",
-       *root == nullptr ? "failed to find a workspace root"
-                        : "`workspace.package.edition` was not defined"}}));
+       *workspace == nullptr ? "failed to find a workspace root"
+                             : "`workspace.package.edition` was not defined"}}));
   return Unexpected(inheritance_errors_.back().get());
 }
 
-EditionResolver::Result<Edition> EditionResolver::package_edition(const fs::path& package) {
-  Directory& entry = directory(package);
-  if (!entry.edition) {
-    const Manifest& manifest = *entry.manifest;
+EditionResolver::Result<Edition> EditionResolver::package_edition(Lock& lock, Directory& package,
+                                                                  std::size_t root) {
+  // Found once, as an error found is the one reported for every file of the package.
+  changed_.wait(lock, [&] { return !package.finding_edition; });
+  if (!package.edition) {
+    const Manifest& manifest = *package.manifest;
     if (manifest.edition_from_workspace) {
-      auto inherited = inherited_edition(package);
-      directory(package).edition = inherited;
+      package.finding_edition = true;
+      package.edition = inherited_edition(lock, package, root);
+      package.finding_edition = false;
+      changed_.notify_all();
     } else {
-      entry.edition = manifest.edition.value_or(Edition::Rust2015);
+      package.edition = manifest.edition.value_or(Edition::Rust2015);
     }
   }
-  return *directory(package).edition;
+  return *package.edition;
 }
 
-EditionResolver::Files EditionResolver::files_in(const std::string& named) {
-  std::error_code error;
-  fs::path absolute = fs::absolute(named.empty() ? fs::path(".") : path_from_utf8(named), error);
-  if (error) return {outside_packages_, {}, {}};
-  absolute = absolute.lexically_normal();
-  // `a/b/` normalises to `a/b/`, with an empty last part.
-  if (!absolute.has_filename()) absolute = absolute.parent_path();
-  auto owner = owner_of(absolute);
-  if (!owner) return {Unexpected(owner.error()), {}, {}};
-  if (!*owner) return {outside_packages_, {}, {}};
-  const Manifest& manifest = *directory(**owner).manifest;
-  const bool own_editions = std::ranges::any_of(
-      manifest.targets, [](const ManifestTarget& target) { return target.edition.has_value(); });
-  std::vector<TargetRoot> roots;
-  if (own_editions) roots = target_roots(manifest, **owner);
-  return {package_edition(**owner), std::move(roots), **owner};
+EditionResolver::Targets EditionResolver::targets_of(const Directory& package) {
+  const Manifest& manifest = *package.manifest;
+  Targets targets{path_from_utf8(package.path), {}};
+  if (std::ranges::any_of(manifest.targets, [](const ManifestTarget& target) {
+        return target.edition.has_value();
+      })) {
+    targets.roots = target_roots(manifest, targets.package);
+  }
+  return targets;
 }
 
 // The root files of the targets of the package in `package`, the ones cargo finds by their
-// files included; asked once for the files of a directory.
+// files included; asked once for a package.
 std::vector<EditionResolver::TargetRoot> EditionResolver::target_roots(const Manifest& manifest,
                                                                        const fs::path& package) {
   std::vector<TargetRoot> roots;
@@ -217,9 +333,8 @@ std::vector<EditionResolver::TargetRoot> EditionResolver::target_roots(const Man
   for (TargetRoot& root : roots) {
     root.depth = depth(root.file);
     const fs::path directory = root.file.parent_path();
-    if (std::ranges::none_of(kShared, [&](std::string_view shared) {
-          return directory == package / shared;
-        })) {
+    if (std::ranges::none_of(
+            kShared, [&](std::string_view shared) { return directory == package / shared; })) {
       root.modules = directory;
       root.without_bin = directory == package / "src";
     }
@@ -228,10 +343,10 @@ std::vector<EditionResolver::TargetRoot> EditionResolver::target_roots(const Man
 }
 
 // The edition of `file` among the targets of its package.
-Edition EditionResolver::target_edition(const Files& files, const fs::path& file) {
-  const Edition package_edition = *files.package_edition;
-  const std::vector<TargetRoot>& roots = files.roots;
-  const bool in_bin = is_below(file, files.package / "src/bin");
+Edition EditionResolver::target_edition(const Targets& targets, Edition package_edition,
+                                        const fs::path& file) {
+  const std::vector<TargetRoot>& roots = targets.roots;
+  const bool in_bin = is_below(file, targets.package / "src/bin");
   auto in_module_directory = [&](const TargetRoot& root) {
     return root.modules && is_below(file, *root.modules) && !(root.without_bin && in_bin);
   };
@@ -259,16 +374,14 @@ Edition EditionResolver::target_edition(const Files& files, const fs::path& file
 
 morvel_macros::Expected<Edition, const ManifestError*> EditionResolver::edition_of(
     const std::string& path) {
-  const std::size_t separator = path.find_last_of(kSeparators);
-  const std::string directory = separator == path.npos ? "" : path.substr(0, separator + 1);
-  auto found = files_.find(directory);
-  if (found == files_.end()) found = files_.emplace(directory, files_in(directory)).first;
-  const Files& files = found->second;
-  if (!files.package_edition || files.roots.empty()) return files.package_edition;
+  const std::size_t separator = last_separator(path);
+  const std::size_t length = separator == path.npos ? 0 : separator + 1;
+  const Files& files = files_named(std::string_view(path).substr(0, length)).second;
+  if (!files.package_edition || files.targets == nullptr) return files.package_edition;
   std::error_code error;
   const fs::path file = fs::absolute(path_from_utf8(path), error).lexically_normal();
   if (error) return files.package_edition;
-  return target_edition(files, file);
+  return target_edition(*files.targets, *files.package_edition, file);
 }
 
 }  // namespace morvel_expand

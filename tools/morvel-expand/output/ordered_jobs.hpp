@@ -31,9 +31,12 @@ class OrderedJobs {
   /// How many jobs go to the workers at once, and the most a worker takes at once.
   static constexpr std::size_t kBatch = 16;
   /// How many results may wait for the writer, per worker: enough that a worker rarely waits
-  /// on a slow job before its own, few enough that memory holds only a few jobs' results;
-  /// and at most how many in all, however many workers are asked for.
-  static constexpr std::size_t kResultsPerWorker = 32;
+  /// on a slow job before its own, and that the calling thread rarely waits for the oldest
+  /// half of the window (with two batches a worker, over a tree of 8,000 files, it waited
+  /// about ten times a run, 8 ms of 55); few enough that memory holds the results of a
+  /// bounded number of jobs (with `--check`, reports, not the files' text); and at most how
+  /// many in all, however many workers are asked for.
+  static constexpr std::size_t kResultsPerWorker = 128;
   static constexpr std::size_t kMostResults = std::size_t{1} << 16;
 
  public:
