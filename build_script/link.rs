@@ -19,24 +19,19 @@ const LIBRARY: &str = "morvel_macros_core";
 
 /// Links `objects`, from `out_dir`, and then the C++ runtime as `link` says.
 pub fn link(objects: &[PathBuf], out_dir: &Path, link: &Link, msvc: bool) {
-    let runtime = match link {
-        Link::Static(dir) => ["cargo:rustc-link-search=native=", &dir.display().to_string(), "\n"]
-            .concat()
-            + "cargo:rustc-link-lib=static=stdc++\n",
-        Link::Named(name) => ["cargo:rustc-link-lib=", name, "\n"].concat(),
-        Link::Default => String::new(),
-    };
-    if !msvc && target_links_objects() && !matches!(link, Link::Default) {
+    let linux = linux_target();
+    if linux && !msvc && !matches!(link, Link::Default) {
         let mut out = String::new();
         line(&mut out, &["cargo:rustc-link-search=native=", &out_dir.display().to_string()]);
         for object in objects {
             let name = object.file_name().map(|name| name.to_string_lossy()).unwrap_or_default();
             line(&mut out, &["cargo:rustc-link-lib=static:+verbatim=", &name]);
         }
-        emit(&(out + &runtime));
+        runtime_lines(link, &mut out);
+        emit(&out);
         return;
     }
-    let unindexed = !msvc && archiver_is_gnu_ar();
+    let unindexed = linux && !msvc && archiver_is_gnu_ar();
     let mut archive = archive_build(objects, link);
     if unindexed {
         archive.ar_flag("-S");
@@ -44,8 +39,23 @@ pub fn link(objects: &[PathBuf], out_dir: &Path, link: &Link, msvc: bool) {
     if !unindexed || archive.try_compile(LIBRARY).is_err() {
         archive_build(objects, link).compile(LIBRARY);
     }
+    // cc links the runtime it is told of, but not one linked in statically.
     if let Link::Static(_) = link {
-        emit(&runtime);
+        let mut out = String::new();
+        runtime_lines(link, &mut out);
+        emit(&out);
+    }
+}
+
+// The lines that link the C++ runtime as `link` says, but for cc's own choice.
+fn runtime_lines(link: &Link, out: &mut String) {
+    match link {
+        Link::Static(dir) => {
+            line(out, &["cargo:rustc-link-search=native=", &dir.display().to_string()]);
+            line(out, &["cargo:rustc-link-lib=static=stdc++"]);
+        }
+        Link::Named(name) => line(out, &["cargo:rustc-link-lib=", name]),
+        Link::Default => {}
     }
 }
 
@@ -71,20 +81,15 @@ fn archive_build(objects: &[PathBuf], link: &Link) -> cc::Build {
 
 // Whether the proc macro is linked for Linux, whose linkers all take objects among the
 // libraries. A proc macro is built for the host, which is the target its script is told of.
-fn target_links_objects() -> bool {
+fn linux_target() -> bool {
     let target = env::var("TARGET").unwrap_or_default();
     target.contains("linux") && !target.contains("android")
 }
 
-// Whether cc archives with the host's own `ar` and that is GNU ar: a native Linux build with
-// no archiver named in any of the variables cc reads.
+// Whether cc archives a Linux build with the host's own `ar` and that is GNU ar: a native
+// build with no archiver named in any of the variables cc reads.
 fn archiver_is_gnu_ar() -> bool {
-    let target = env::var("TARGET").unwrap_or_default();
-    if env::var("HOST").ok().as_deref() != Some(target.as_str())
-        || !target.contains("linux")
-        || target.contains("android")
-        || variable("AR").is_some()
-    {
+    if env::var("HOST").ok() != env::var("TARGET").ok() || variable("AR").is_some() {
         return false;
     }
     match std::process::Command::new("ar").arg("--version").output() {
