@@ -1,6 +1,6 @@
 #include "src/format_description/ast.hpp"
 
-#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -204,9 +204,10 @@ std::optional<Error> Parser::parse_modifiers(std::vector<Modifier>& modifiers) {
     if (!part) break;
 
     const Bytes bytes = **part;
-    const auto colon = std::ranges::find(bytes, ':');
-    if (colon == bytes.end()) return part->span.error(kForm);
-    const auto colon_offset = static_cast<std::uint32_t>(colon - bytes.begin());
+    const void* colon = std::memchr(bytes.data(), ':', bytes.size());
+    if (colon == nullptr) return part->span.error(kForm);
+    const auto colon_offset =
+        static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(colon) - bytes.data());
     const Bytes key = bytes.first(colon_offset);
     const Bytes value = bytes.subspan(colon_offset + 1);
     if (key.empty()) return part->span.shrink_to_start().error("expected modifier key");

@@ -1,6 +1,5 @@
 #include "src/format_description/lexer.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -162,13 +161,17 @@ std::size_t top_level_items_at_most(int version, Bytes bytes) {
   // Literal text up to the first such byte is passed at the speed of a search.
   detail::NextByte next_bracket('[');
   detail::NextByte next_escape(escape);
-  const std::size_t first = std::min(next_bracket.find(bytes, 0), next_escape.find(bytes, 0));
+  // Comparisons, not std::min: <algorithm> costs each unity file including it a sixth of its
+  // compile time.
+  const std::size_t bracket_at = next_bracket.find(bytes, 0);
+  const std::size_t escape_at = next_escape.find(bytes, 0);
+  const std::size_t first = bracket_at < escape_at ? bracket_at : escape_at;
   // The rest is counted with no branch into a byte per run of bytes, so that the compiler
   // counts many bytes a step; a run is as many such steps as a byte's count can take.
   constexpr std::size_t kRun = 240;
   std::size_t starts = 0;
   for (std::size_t from = first; from < bytes.size(); from += kRun) {
-    const std::size_t to = std::min(bytes.size(), from + kRun);
+    const std::size_t to = from + kRun < bytes.size() ? from + kRun : bytes.size();
     std::uint8_t in_run = 0;
     for (std::size_t i = from; i < to; ++i) {
       in_run += static_cast<int>(bytes[i] == '[') | static_cast<int>(bytes[i] == escape);

@@ -1,6 +1,5 @@
 #include "src/format_description/public/modifier.hpp"
 
-#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <span>
@@ -107,7 +106,11 @@ void push_default_call(TokenStream& out, std::string_view name) {
 // `{ let mut value = X::default(); value.field = v; ... value }`.
 TokenTree struct_tree(std::string_view name, std::initializer_list<Field> fields) {
   TokenStream contents;
-  if (std::ranges::none_of(fields, &Field::differs)) {
+  // A loop, not <algorithm>: in C++20 that header costs each unity file including it a sixth
+  // of its compile time.
+  bool differs = false;
+  for (const Field& field : fields) differs = differs || field.differs;
+  if (!differs) {
     push_default_call(contents, name);
     return Group(Delimiter::None, std::move(contents));
   }
