@@ -57,8 +57,10 @@ std::optional<double> parse_double(std::string_view text) {
   return parts->negative ? -magnitude : magnitude;
 }
 
-template <typename Integer>
-std::optional<Integer> parse_integer(std::string_view text) {
+// The integer `text` denotes when it lies in [min, max]. One function for every component
+// type, reading into 64 bits: each type of its own would compile `from_chars` once more.
+std::optional<std::int64_t> parse_integer(std::string_view text, std::int64_t min,
+                                          std::int64_t max) {
   // Most components are written as a few plain digits, which a loop reads in a few
   // instructions each where `from_chars` spends several times that on its generality. Nine
   // digits cannot overflow the 32 bits they are added up in; a sign, or more digits, are left
@@ -72,21 +74,20 @@ std::optional<Integer> parse_integer(std::string_view text) {
       value = 10 * value + digit;
     }
     if (i == text.size()) {
-      if (value > static_cast<std::uint32_t>(std::numeric_limits<Integer>::max())) {
-        return std::nullopt;
-      }
-      return static_cast<Integer>(value);
+      if (value > max) return std::nullopt;
+      return value;
     }
   }
   // One sign at most: a `+`, which from_chars does not take, or for signed types a `-`,
   // which it does.
-  const bool minus = std::is_signed_v<Integer> && text.starts_with('-');
+  const bool minus = min < 0 && text.starts_with('-');
   if (text.starts_with('+')) text.remove_prefix(1);
   const std::string_view digits = minus ? text.substr(1) : text;
   if (digits.empty() || !is_digit(digits.front())) return std::nullopt;
-  Integer value{};
+  std::int64_t value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (value < min || value > max) return std::nullopt;
   return value;
 }
 
@@ -97,7 +98,10 @@ std::optional<Number> parse_decimal(std::string_view text) {
   if constexpr (std::is_floating_point_v<Number>) {
     return parse_double(text);
   } else {
-    return parse_integer<Number>(text);
+    const std::optional<std::int64_t> value = parse_integer(
+        text, std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max());
+    if (!value) return std::nullopt;
+    return static_cast<Number>(*value);
   }
 }
 
@@ -127,13 +131,13 @@ std::string format_shortest(double value) {
   for (char c : text.substr(0, e)) {
     if (c != '.') digits += c;
   }
-  int exponent = 0;
+  std::int64_t exponent = 0;
   std::string_view exponent_text = text.substr(e + 1);
   if (exponent_text.front() == '+') exponent_text.remove_prefix(1);
   std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
 
   // The value is 0.digits × 10^(exponent + 1).
-  const long point = exponent + 1;
+  const auto point = static_cast<long>(exponent + 1);
   if (point <= 0) {
     out += "0.";
     out.append(static_cast<std::size_t>(-point), '0');

@@ -1,18 +1,20 @@
 #include <charconv>
 #include <cstdio>
+#include <type_traits>
 
 #include "src/proc_macro/token_stream.hpp"
 
 namespace morvel_macros::proc_macro {
 
-template <typename Integer>
-Literal Literal::unsuffixed(Integer value) {
-  char buffer[24];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return Literal(std::string_view(buffer, end), Form::Integer);
-}
-
 namespace {
+
+// Every unsigned type is written as 64 bits and every signed one as signed 64 bits: a
+// `to_chars` of each type of its own would compile once more.
+template <typename Wide>
+std::string_view decimal_text(Wide value, char (&buffer)[24]) {
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string_view(buffer, end);
+}
 
 void append_hex_escape(std::string& out, std::uint8_t byte) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -71,12 +73,21 @@ Literal Literal::byte_string(std::span<const std::uint8_t> bytes) {
   return Literal(text, Form::ByteString);
 }
 
+template <typename Integer>
+Literal Literal::unsuffixed(Integer value) {
+  char buffer[24];
+  if constexpr (std::is_signed_v<Integer>) {
+    return Literal(decimal_text(static_cast<std::int64_t>(value), buffer), Form::Integer);
+  } else {
+    return Literal(decimal_text(static_cast<std::uint64_t>(value), buffer), Form::Integer);
+  }
+}
+
 Literal Literal::u8_unsuffixed(std::uint8_t value) { return unsuffixed(value); }
 Literal Literal::u16_unsuffixed(std::uint16_t value) { return unsuffixed(value); }
 Literal Literal::u32_unsuffixed(std::uint32_t value) { return unsuffixed(value); }
 Literal Literal::usize_unsuffixed(std::size_t value) { return unsuffixed(value); }
-// Widened first: to_chars would otherwise see a character type.
-Literal Literal::i8_unsuffixed(std::int8_t value) { return unsuffixed(static_cast<int>(value)); }
+Literal Literal::i8_unsuffixed(std::int8_t value) { return unsuffixed(value); }
 Literal Literal::i32_unsuffixed(std::int32_t value) { return unsuffixed(value); }
 
 }  // namespace morvel_macros::proc_macro
