@@ -67,7 +67,7 @@ Result<YearOrdinal> check_ordinal_date(std::int32_t year, SpannedNumber<std::uin
 // date := [ sign ] year "-" ( "W" week "-" weekday | month "-" day | ordinal )
 Result<Date> Date::parse(TokenCursor& cursor) {
   std::int64_t sign = 1;
-  std::optional<Span> sign_span;
+  Optional<Span> sign_span;
   if (auto minus = eat_punct('-', cursor)) {
     sign = -1;
     sign_span = *minus;

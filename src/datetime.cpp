@@ -14,7 +14,7 @@ Result<DateRede> DateRede::parse(TokenCursor& cursor) {
   // The offset is there when anything follows the rede. An offset cut short (`+`, `+1:`) is
   // reported like any other malformed offset rather than dropped: what the user wrote is
   // never silently ignored.
-  std::optional<Offset> offset;
+  Optional<Offset> offset;
   if (cursor.peek() != nullptr) {
     auto parsed = Offset::parse(cursor);
     if (!parsed) return Unexpected(parsed.error());

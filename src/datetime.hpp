@@ -1,10 +1,9 @@
 #pragma once
 
-#include <optional>
-
 #include "src/date.hpp"
 #include "src/error.hpp"
 #include "src/offset.hpp"
+#include "src/proc_macro/optional.hpp"
 #include "src/rede.hpp"
 #include "src/token_cursor.hpp"
 
@@ -14,7 +13,7 @@ namespace morvel_macros {
 struct DateRede {
   Date date;
   Rede rede;
-  std::optional<Offset> offset;
+  Optional<Offset> offset;
 
   /// Reads date, time and optional offset; the input must end there.
   static Result<DateRede> parse(TokenCursor& cursor);

@@ -13,12 +13,12 @@ using proc_macro::Spacing;
 // dispatch machinery cost this file more compile time than all the rest of it. Exactly one is
 // engaged.
 struct Error::Kinds {
-  std::optional<MissingComponent> missing_component;
-  std::optional<InvalidComponent> invalid_component;
-  std::optional<ExpectedString> expected_string;
-  std::optional<UnexpectedToken> unexpected_token;
-  std::optional<UnexpectedEndOfInput> unexpected_end_of_input;
-  std::optional<Message> message;
+  Optional<MissingComponent> missing_component;
+  Optional<InvalidComponent> invalid_component;
+  Optional<ExpectedString> expected_string;
+  Optional<UnexpectedToken> unexpected_token;
+  Optional<UnexpectedEndOfInput> unexpected_end_of_input;
+  Optional<Message> message;
 };
 
 Error::Error(MissingComponent e) : kinds_(Kinds{}) {
@@ -44,7 +44,7 @@ Error::~Error() = default;
 template <typename Kind>
 const Kind* Error::get_if() const {
   const Kinds& kinds = *kinds_.get();
-  const std::optional<Kind>* kind = nullptr;
+  const Optional<Kind>* kind = nullptr;
   if constexpr (std::same_as<Kind, MissingComponent>) kind = &kinds.missing_component;
   if constexpr (std::same_as<Kind, InvalidComponent>) kind = &kinds.invalid_component;
   if constexpr (std::same_as<Kind, ExpectedString>) kind = &kinds.expected_string;
@@ -77,8 +77,8 @@ namespace {
 
 // The spans an error was given: an unexpected token has the token's, the end of input none.
 struct GivenSpans {
-  std::optional<Span> start;
-  std::optional<Span> end;
+  Optional<Span> start;
+  Optional<Span> end;
 };
 
 template <typename Kinds>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "src/proc_macro/boxed.hpp"
 #include "src/proc_macro/expected.hpp"
+#include "src/proc_macro/optional.hpp"
 #include "src/proc_macro/token_stream.hpp"
 
 namespace morvel_macros {
@@ -17,22 +17,22 @@ using proc_macro::TokenTree;
 /// A required part of a literal is absent: "missing component: {name}".
 struct MissingComponent {
   std::string_view name;
-  std::optional<Span> span_start;
-  std::optional<Span> span_end;
+  Optional<Span> span_start;
+  Optional<Span> span_end;
 };
 
 /// A part of a literal that does not read or is out of range: "invalid component: {name} was {value}".
 struct InvalidComponent {
   std::string_view name;
   std::string value;
-  std::optional<Span> span_start;
-  std::optional<Span> span_end;
+  Optional<Span> span_start;
+  Optional<Span> span_end;
 };
 
 /// "expected string literal".
 struct ExpectedString {
-  std::optional<Span> span_start;
-  std::optional<Span> span_end;
+  Optional<Span> span_start;
+  Optional<Span> span_end;
 };
 
 /// A tree where none of its kind belongs: "unexpected token: {the tree's text}".
@@ -46,8 +46,8 @@ struct UnexpectedEndOfInput {};
 /// A message given in full.
 struct Message {
   std::string message;
-  std::optional<Span> span_start;
-  std::optional<Span> span_end;
+  Optional<Span> span_start;
+  Optional<Span> span_end;
 };
 
 /// The one error every macro reports. An absent start span stands for the invocation

@@ -44,18 +44,18 @@ TokenStream output_block(std::vector<OwnedFormatItem> items) {
 }
 
 Error message_at(std::string_view text, const TokenTree* tree) {
-  if (tree == nullptr) return Message{std::string(text), std::nullopt, std::nullopt};
+  if (tree == nullptr) return Message{std::string(text), kNone, kNone};
   return Message{std::string(text), tree->span(), tree->span()};
 }
 
 }  // namespace
 
 // version-argument := [ "version" "=" ( "1" | "2" ) "," ]
-Result<std::optional<std::uint8_t>> parse_format_description_version(TokenCursor& cursor) {
+Result<Optional<std::uint8_t>> parse_format_description_version(TokenCursor& cursor) {
   const TokenTree* first = cursor.peek();
   if (first == nullptr) return Unexpected(ExpectedString{});
   const proc_macro::Ident* keyword = first->ident();
-  if (keyword == nullptr || keyword->text() != "version") return std::optional<std::uint8_t>();
+  if (keyword == nullptr || keyword->text() != "version") return Optional<std::uint8_t>();
   cursor.next();
 
   const TokenTree* equals = cursor.peek();
@@ -63,7 +63,7 @@ Result<std::optional<std::uint8_t>> parse_format_description_version(TokenCursor
   if (punct == nullptr || *punct != '=') return Unexpected(message_at("expected `=`", equals));
   cursor.next();
 
-  const std::optional<TokenTree> value = cursor.next();
+  const Optional<TokenTree> value = cursor.next();
   const TokenTree* value_tree = value ? &*value : nullptr;
   const proc_macro::Literal* literal = value ? value->literal() : nullptr;
   if (literal == nullptr) return Unexpected(message_at("expected 1 or 2", value_tree));
@@ -90,10 +90,10 @@ TokenStream format_description(TokenStream input) {
 }
 
 TokenStream expand(TokenCursor& cursor) {
-  if (const std::optional<proc_macro::Span> group = cursor.too_deep_group()) {
+  if (const Optional<proc_macro::Span> group = cursor.too_deep_group()) {
     return nested_too_deeply(*group).to_compile_error();
   }
-  const Result<std::optional<std::uint8_t>> version = parse_format_description_version(cursor);
+  const Result<Optional<std::uint8_t>> version = parse_format_description_version(cursor);
   if (!version) return version.error().to_compile_error();
   const Result<string::StringLiteral> literal = get_string_literal(cursor);
   if (!literal) return literal.error().to_compile_error();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "src/error.hpp"
+#include "src/proc_macro/optional.hpp"
 #include "src/token_cursor.hpp"
 
 namespace morvel_macros {
@@ -11,7 +11,7 @@ namespace morvel_macros {
 /// Reads the optional `version = 1,` or `version = 2,` before a description. Takes nothing
 /// unless the next tree is the identifier `version`; with no tree at all, fails with
 /// "expected string literal".
-Result<std::optional<std::uint8_t>> parse_format_description_version(TokenCursor& cursor);
+Result<Optional<std::uint8_t>> parse_format_description_version(TokenCursor& cursor);
 
 namespace format_description {
 

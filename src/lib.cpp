@@ -1,7 +1,6 @@
 #include "src/lib.hpp"
 
 #include <array>
-#include <optional>
 #include <string>
 
 #include "src/date.hpp"
@@ -10,6 +9,7 @@
 #include "src/format_description_macro.hpp"
 #include "src/internal_error.hpp"
 #include "src/offset.hpp"
+#include "src/proc_macro/optional.hpp"
 #include "src/proc_macro/token_encoder.hpp"
 #include "src/proc_macro/token_encoding.hpp"
 #include "src/rede.hpp"
@@ -30,7 +30,7 @@ namespace {
 // insist that nothing follows, and wrap the value's expression in an inline constant block.
 template <typename Value, Result<Value> (*parse)(TokenCursor&)>
 void literal_encoding(TokenCursor& cursor, proc_macro::TokenEncoder& out) {
-  if (const std::optional<Span> group = cursor.too_deep_group()) {
+  if (const Optional<Span> group = cursor.too_deep_group()) {
     return report_too_deep(*group, out);
   }
   Result<Value> value = parse(cursor);

@@ -34,13 +34,13 @@ Result<Component> consume_component(std::string_view name, TokenCursor& cursor) 
 }
 
 // Fails for a negative component or one at or above `limit`.
-std::optional<Error> check(const Component& component, int limit) {
+Optional<Error> check(const Component& component, int limit) {
   const std::int8_t value = component.number.value;
   if (component.written_negative || value < 0 || value >= limit) {
     const Span span = component.number.span;
     return InvalidComponent{component.name, std::to_string(value), span, span};
   }
-  return std::nullopt;
+  return kNone;
 }
 
 }  // namespace
@@ -55,8 +55,8 @@ Result<Offset> Offset::parse(TokenCursor& cursor) {
   } else if (eat_punct('-', cursor)) {
     sign = -1;
   } else {
-    std::optional<TokenTree> tree = cursor.next();
-    if (!tree) return Unexpected(MissingComponent{"sign", std::nullopt, std::nullopt});
+    Optional<TokenTree> tree = cursor.next();
+    if (!tree) return Unexpected(MissingComponent{"sign", kNone, kNone});
     return Unexpected(UnexpectedToken{std::move(*tree)});
   }
 

@@ -32,7 +32,7 @@ Result<SecondComponent> consume_second(TokenCursor& cursor) {
 }
 
 // The hour on the 24-hour clock, widened so that `pm` on hours up to 255 keeps its true sum.
-int to_24_hour(std::uint8_t hour, std::optional<SpannedPeriod> period) {
+int to_24_hour(std::uint8_t hour, Optional<SpannedPeriod> period) {
   if (!period) return hour;
   if (period->period == Period::Am) return hour == 12 ? 0 : hour;
   return hour == 12 ? 12 : hour + 12;
@@ -40,10 +40,10 @@ int to_24_hour(std::uint8_t hour, std::optional<SpannedPeriod> period) {
 
 }  // namespace
 
-std::optional<SpannedPeriod> consume_period(TokenCursor& cursor) {
+Optional<SpannedPeriod> consume_period(TokenCursor& cursor) {
   if (auto am = eat_any_ident({"am", "AM"}, cursor)) return SpannedPeriod{*am, Period::Am};
   if (auto pm = eat_any_ident({"pm", "PM"}, cursor)) return SpannedPeriod{*pm, Period::Pm};
-  return std::nullopt;
+  return kNone;
 }
 
 // rede := hour period | hour ":" minute [ ":" second ] [ period ]
@@ -52,8 +52,8 @@ Result<Rede> Rede::parse(TokenCursor& cursor) {
   if (!hour) return Unexpected(hour.error());
 
   SpannedNumber<std::uint8_t> minute{Span::mixed_site(), 0};
-  std::optional<SecondComponent> second;
-  std::optional<SpannedPeriod> period = consume_period(cursor);
+  Optional<SecondComponent> second;
+  Optional<SpannedPeriod> period = consume_period(cursor);
   if (!period) {
     if (auto colon = consume_punct(':', cursor); !colon) return Unexpected(colon.error());
     auto read_minute = consume_number<std::uint8_t>("minute", cursor);

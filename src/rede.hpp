@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "src/error.hpp"
+#include "src/proc_macro/optional.hpp"
 #include "src/to_tokens.hpp"
 #include "src/token_cursor.hpp"
 
@@ -32,7 +32,7 @@ struct SpannedPeriod {
 };
 
 /// Takes an `am`, `AM`, `pm` or `PM` identifier if one is next; takes nothing otherwise.
-std::optional<SpannedPeriod> consume_period(TokenCursor& cursor);
+Optional<SpannedPeriod> consume_period(TokenCursor& cursor);
 
 /// `unsafe { ::morvel::Rede::__from_hms_nanos_unchecked(hour, minute, second, nanosecond,) }`
 template <TokenSink Out>

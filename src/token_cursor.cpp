@@ -25,7 +25,7 @@ void append_unwrapped(std::vector<TokenTree>& out, TokenTree tree) {
 
 }  // namespace
 
-std::optional<proc_macro::Span> TokenCursor::first_group_nested_too_deeply(
+Optional<proc_macro::Span> TokenCursor::first_group_nested_too_deeply(
     std::span<const TokenTree> trees, unsigned depth) {
   for (const TokenTree& tree : trees) {
     const proc_macro::Group* group = tree.group();
@@ -35,7 +35,7 @@ std::optional<proc_macro::Span> TokenCursor::first_group_nested_too_deeply(
       return deeper;
     }
   }
-  return std::nullopt;
+  return kNone;
 }
 
 std::vector<TokenTree> TokenCursor::without_invisible_groups(std::vector<TokenTree> trees) {

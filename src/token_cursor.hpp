@@ -2,11 +2,11 @@
 
 #include <cstddef>
 #include <new>
-#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "src/proc_macro/optional.hpp"
 #include "src/proc_macro/token_stream.hpp"
 
 namespace morvel_macros {
@@ -57,8 +57,8 @@ class TokenCursor {
   const proc_macro::TokenTree* peek() const { return next_ != end_ ? next_ : nullptr; }
 
   /// Takes the next tree; nothing at the end.
-  std::optional<proc_macro::TokenTree> next() {
-    if (next_ == end_) return std::nullopt;
+  Optional<proc_macro::TokenTree> next() {
+    if (next_ == end_) return kNone;
     return std::move(*next_++);
   }
 
@@ -71,7 +71,7 @@ class TokenCursor {
     if (!too_deep_group_) too_deep_group_ = span;
   }
   /// The span of such a group, if the input has one: the input is then not to be read.
-  std::optional<proc_macro::Span> too_deep_group() const { return too_deep_group_; }
+  Optional<proc_macro::Span> too_deep_group() const { return too_deep_group_; }
 
   /// Gives up the trees not yet taken, in order.
   proc_macro::TokenStream into_stream() && {
@@ -90,7 +90,7 @@ class TokenCursor {
       std::vector<proc_macro::TokenTree> trees);
   // The span of the first group, in reading order, inside as many others as the encoding's
   // bound, where `trees` are inside `depth` groups.
-  static std::optional<proc_macro::Span> first_group_nested_too_deeply(
+  static Optional<proc_macro::Span> first_group_nested_too_deeply(
       std::span<const proc_macro::TokenTree> trees, unsigned depth);
 
   // Once the trees in place are full, every tree goes to the heap, those in place first. Out
@@ -119,7 +119,7 @@ class TokenCursor {
   // Pointers rather than an index: the end test then needs no division by the tree's size.
   proc_macro::TokenTree* next_;
   proc_macro::TokenTree* end_;
-  std::optional<proc_macro::Span> too_deep_group_;
+  Optional<proc_macro::Span> too_deep_group_;
 };
 
 }  // namespace morvel_macros

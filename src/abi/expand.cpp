@@ -2,11 +2,11 @@
 
 #include <cstring>
 #include <new>
-#include <optional>
 #include <string_view>
 
 #include "src/internal_error.hpp"
 #include "src/lib.hpp"
+#include "src/proc_macro/optional.hpp"
 #include "src/proc_macro/token_encoder.hpp"
 #include "src/proc_macro/token_encoding.hpp"
 #include "src/token_cursor.hpp"
@@ -49,7 +49,7 @@ MorvelStatus expand(Expander expander, std::span<const std::uint8_t> input,
   output = {nullptr, 0, nullptr};
   try {
     TokenCursor cursor;
-    if (const std::optional<Malformed> failure = decode(input, cursor)) {
+    if (const Optional<Malformed> failure = decode(input, cursor)) {
       return set_static(output, MORVEL_MALFORMED_INPUT, failure->reason);
     }
     TokenEncoder encoder;

@@ -47,7 +47,7 @@ Read Parser::read(Item& item) {
   return read;
 }
 
-std::optional<Expected<Item, Error>> Parser::next() { return next_of<Item>(*this); }
+Optional<Expected<Item, Error>> Parser::next() { return next_of<Item>(*this); }
 
 Read Parser::end_or_error() {
   if (const Error* error = tokens_.error()) {
@@ -67,7 +67,7 @@ Read Parser::read_top_level(Item& item) {
       make_literal(item, token.value);
       return Read::Value;
     case TokenKind::OpeningBracket:
-      if (std::optional<Error> error = parse_bracketed(token.location(), item)) {
+      if (Optional<Error> error = parse_bracketed(token.location(), item)) {
         error_ = *error;
         return Read::Error;
       }
@@ -93,7 +93,7 @@ Read Parser::read_nested(Location opening_bracket, Item& item) {
   const Token* taken = tokens_.take();
   if (taken == nullptr) return end_or_error();
   const Token& token = *taken;
-  std::optional<Error> error;
+  Optional<Error> error;
   switch (token.kind) {
     case TokenKind::Whitespace:
     case TokenKind::NotWhitespace:
@@ -119,25 +119,25 @@ Read Parser::read_nested(Location opening_bracket, Item& item) {
   return Read::Error;
 }
 
-std::optional<Error> Parser::parse_bracketed(Location opening_bracket, Item& item) {
+Optional<Error> Parser::parse_bracketed(Location opening_bracket, Item& item) {
   if (version_ == 1) {
     if (tokens_.next_if_opening_bracket()) {
       reset(item, Item::Kind::EscapedBracket);
-      return std::nullopt;
+      return kNone;
     }
   }
   return parse_component(opening_bracket, item);
 }
 
-std::optional<Error> Parser::open_bracket(Location bracket) {
+Optional<Error> Parser::open_bracket(Location bracket) {
   if (depth_ == std::numeric_limits<std::uint8_t>::max()) return bracket.error(kNestedTooDeeply);
   ++depth_;
-  return std::nullopt;
+  return kNone;
 }
 
-std::optional<Error> Parser::parse_component(Location opening_bracket, Item& item) {
-  if (std::optional<Error> refused = open_bracket(opening_bracket)) return refused;
-  std::optional<Error> error = parse_component_body(opening_bracket, item);
+Optional<Error> Parser::parse_component(Location opening_bracket, Item& item) {
+  if (Optional<Error> refused = open_bracket(opening_bracket)) return refused;
+  Optional<Error> error = parse_component_body(opening_bracket, item);
   --depth_;
   return error;
 }
@@ -145,61 +145,61 @@ std::optional<Error> Parser::parse_component(Location opening_bracket, Item& ite
 // component-body := [ WS ] name ( "optional" WS nested "]"
 //                               | "first" WS { nested } "]"
 //                               | { WS key ":" value } [ WS ] "]" )
-std::optional<Error> Parser::parse_component_body(Location opening_bracket, Item& item) {
-  const std::optional<Spanned<Bytes>> leading = tokens_.next_if_whitespace();
-  const std::optional<Spanned<Bytes>> name = tokens_.next_if_not_whitespace();
+Optional<Error> Parser::parse_component_body(Location opening_bracket, Item& item) {
+  const Optional<Spanned<Bytes>> leading = tokens_.next_if_whitespace();
+  const Optional<Spanned<Bytes>> name = tokens_.next_if_not_whitespace();
   if (!name) {
     constexpr std::string_view kExpectedName = "expected component name";
     return leading ? leading->span.error(kExpectedName) : opening_bracket.error(kExpectedName);
   }
 
   if (equals(**name, "optional")) {
-    const std::optional<Spanned<Bytes>> whitespace = tokens_.next_if_whitespace();
+    const Optional<Spanned<Bytes>> whitespace = tokens_.next_if_whitespace();
     if (!whitespace) return name->span.error("expected whitespace after `optional`");
     reset(item, Item::Kind::Optional);
-    if (std::optional<Error> error =
+    if (Optional<Error> error =
             parse_nested(whitespace->span.end, item.nested_format_descriptions)) {
       return error;
     }
-    const std::optional<Location> closing = tokens_.next_if_closing_bracket();
+    const Optional<Location> closing = tokens_.next_if_closing_bracket();
     if (!closing) return opening_bracket.error(kUnclosedBracket);
     item.opening_bracket = opening_bracket;
     item.closing_bracket = *closing;
-    return std::nullopt;
+    return kNone;
   }
 
   if (equals(**name, "first")) {
-    const std::optional<Spanned<Bytes>> whitespace = tokens_.next_if_whitespace();
+    const Optional<Spanned<Bytes>> whitespace = tokens_.next_if_whitespace();
     if (!whitespace) return name->span.error("expected whitespace after `first`");
     reset(item, Item::Kind::First);
     while (tokens_.peek_opening_bracket()) {
-      if (std::optional<Error> error =
+      if (Optional<Error> error =
               parse_nested(whitespace->span.end, item.nested_format_descriptions)) {
         return error;
       }
     }
-    const std::optional<Location> closing = tokens_.next_if_closing_bracket();
+    const Optional<Location> closing = tokens_.next_if_closing_bracket();
     if (!closing) return opening_bracket.error(kUnclosedBracket);
     item.opening_bracket = opening_bracket;
     item.closing_bracket = *closing;
-    return std::nullopt;
+    return kNone;
   }
 
   reset(item, Item::Kind::Component);
   item.value = *name;
-  if (std::optional<Error> error = parse_modifiers(item.modifiers)) return error;
+  if (Optional<Error> error = parse_modifiers(item.modifiers)) return error;
   if (!tokens_.next_if_closing_bracket()) return opening_bracket.error(kUnclosedBracket);
-  return std::nullopt;
+  return kNone;
 }
 
 // modifiers := { WS key ":" value } [ WS ]
-std::optional<Error> Parser::parse_modifiers(std::vector<Modifier>& modifiers) {
+Optional<Error> Parser::parse_modifiers(std::vector<Modifier>& modifiers) {
   constexpr std::string_view kForm = "modifier must be of the form `key:value`";
   while (tokens_.next_if_whitespace()) {
-    if (const std::optional<Location> bracket = tokens_.next_if_opening_bracket()) {
+    if (const Optional<Location> bracket = tokens_.next_if_opening_bracket()) {
       return bracket->error(kForm);
     }
-    const std::optional<Spanned<Bytes>> part = tokens_.next_if_not_whitespace();
+    const Optional<Spanned<Bytes>> part = tokens_.next_if_not_whitespace();
     // Whitespace before the closing bracket.
     if (!part) break;
 
@@ -215,15 +215,15 @@ std::optional<Error> Parser::parse_modifiers(std::vector<Modifier>& modifiers) {
     modifiers.push_back({spanned(key, part->span.shrink_to_before(colon_offset)),
                          spanned(value, part->span.shrink_to_after(colon_offset))});
   }
-  return std::nullopt;
+  return kNone;
 }
 
 // nested := "[" { nested-item } "]" [ WS ]
-std::optional<Error> Parser::parse_nested(Location last_location,
+Optional<Error> Parser::parse_nested(Location last_location,
                                           std::vector<NestedFormatDescription>& nested) {
-  const std::optional<Location> opening = tokens_.next_if_opening_bracket();
+  const Optional<Location> opening = tokens_.next_if_opening_bracket();
   if (!opening) return last_location.error("expected opening bracket");
-  if (std::optional<Error> refused = open_bracket(*opening)) return refused;
+  if (Optional<Error> refused = open_bracket(*opening)) return refused;
 
   // Each item is parsed where it stays.
   std::vector<Item>& items = nested.emplace_back().items;
@@ -236,7 +236,7 @@ std::optional<Error> Parser::parse_nested(Location last_location,
   if (!tokens_.next_if_closing_bracket()) return opening->error(kUnclosedBracket);
   --depth_;
   tokens_.next_if_whitespace();
-  return std::nullopt;
+  return kNone;
 }
 
 }  // namespace detail

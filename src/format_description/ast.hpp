@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "src/format_description/bytes.hpp"
@@ -9,6 +8,7 @@
 #include "src/format_description/location.hpp"
 #include "src/format_description/read.hpp"
 #include "src/proc_macro/expected.hpp"
+#include "src/proc_macro/optional.hpp"
 
 // The shape of a description: literal text, `[name key:value ...]` components, and the nested
 // forms `[optional [...]]` and `[first [...] [...]]`. Names, keys and values are not looked
@@ -74,7 +74,7 @@ class Parser {
   /// The next top-level item into `item`, whatever it held before, or the error into
   /// `error()`, or the end.
   Read read(Item& item);
-  std::optional<Expected<Item, Error>> next();
+  Optional<Expected<Item, Error>> next();
   /// The error the last request produced.
   const Error& error() const { return error_; }
 
@@ -84,15 +84,15 @@ class Parser {
   /// What a sequence gives where the tokens have none: their error, or its end.
   Read end_or_error();
   // Each of these parses into `item` and returns the error, if any.
-  std::optional<Error> parse_bracketed(Location opening_bracket, Item& item);
-  std::optional<Error> parse_component(Location opening_bracket, Item& item);
-  std::optional<Error> parse_component_body(Location opening_bracket, Item& item);
+  Optional<Error> parse_bracketed(Location opening_bracket, Item& item);
+  Optional<Error> parse_component(Location opening_bracket, Item& item);
+  Optional<Error> parse_component_body(Location opening_bracket, Item& item);
   /// The modifiers into `modifiers`, or the error.
-  std::optional<Error> parse_modifiers(std::vector<Modifier>& modifiers);
+  Optional<Error> parse_modifiers(std::vector<Modifier>& modifiers);
   /// One nested description, appended to `nested`.
-  std::optional<Error> parse_nested(Location last_location,
+  Optional<Error> parse_nested(Location last_location,
                                     std::vector<NestedFormatDescription>& nested);
-  std::optional<Error> open_bracket(Location bracket);
+  Optional<Error> open_bracket(Location bracket);
 
   lexer::detail::Lexed tokens_;
   int version_;

@@ -2,12 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "src/format_description/bytes.hpp"
 #include "src/format_description/location.hpp"
 #include "src/format_description/read.hpp"
 #include "src/proc_macro/expected.hpp"
+#include "src/proc_macro/optional.hpp"
 
 // The lexer of format descriptions: bytes in, tokens out, one token per request. Version 1
 // reads `[[` as an escaped bracket; version 2 has the escapes `\[`, `\]` and `\\` instead.
@@ -82,10 +82,10 @@ class Lexer {
 
   /// The next token into `token`, or the error into `error()`, or the end.
   Read read(Token& token);
-  std::optional<Element> next();
+  Optional<Element> next();
   /// The error the last request produced.
   const Error& error() const { return error_; }
-  const std::optional<Error>& nesting_error() const { return nesting_error_; }
+  const Optional<Error>& nesting_error() const { return nesting_error_; }
 
  private:
   Location location(std::size_t index) const {
@@ -111,8 +111,8 @@ class Lexer {
   /// Number of brackets open.
   std::uint8_t depth_ = 0;
   /// Version 1: the second bracket of a `[[` whose token is still to come.
-  std::optional<Location> second_bracket_location_;
-  std::optional<Error> nesting_error_;
+  Optional<Location> second_bracket_location_;
+  Optional<Error> nesting_error_;
   /// Whether either of the two above is set.
   bool unusual_ = false;
   Error error_{};
@@ -125,22 +125,22 @@ class Lexed {
  public:
   explicit Lexed(Lexer lexer) : lexer_(lexer) {}
 
-  std::optional<Element> next();
-  std::optional<Element> peek();
+  Optional<Element> next();
+  Optional<Element> peek();
   /// The next element, taken: its token, or none at an error (then `error()` tells it) or
   /// at the end. The token stays valid until the next request.
   const Token* take();
   /// The error that the last take met, if it met one.
   const Error* error() const { return ahead_ == Read::Error ? &lexer_.error() : nullptr; }
 
-  std::optional<Spanned<Bytes>> next_if_whitespace();
-  std::optional<Spanned<Bytes>> next_if_not_whitespace();
-  std::optional<Location> next_if_opening_bracket();
-  std::optional<Location> peek_opening_bracket();
-  std::optional<Location> peek_closing_bracket();
-  std::optional<Location> next_if_closing_bracket();
+  Optional<Spanned<Bytes>> next_if_whitespace();
+  Optional<Spanned<Bytes>> next_if_not_whitespace();
+  Optional<Location> next_if_opening_bracket();
+  Optional<Location> peek_opening_bracket();
+  Optional<Location> peek_closing_bracket();
+  Optional<Location> next_if_closing_bracket();
 
-  const std::optional<Error>& nesting_error() const { return lexer_.nesting_error(); }
+  const Optional<Error>& nesting_error() const { return lexer_.nesting_error(); }
 
  private:
   /// The next token when one comes next, read if need be; nothing at an error or the end.
@@ -158,7 +158,7 @@ class Lexed {
   Token token_{};
 };
 
-inline std::optional<Element> Lexer::next() { return next_of<Token>(*this); }
+inline Optional<Element> Lexer::next() { return next_of<Token>(*this); }
 
 inline const Token* Lexed::peek_token() {
   if (!peeked_) {
@@ -168,14 +168,14 @@ inline const Token* Lexed::peek_token() {
   return ahead_ == Read::Value ? &token_ : nullptr;
 }
 
-inline std::optional<Element> Lexed::peek() {
+inline Optional<Element> Lexed::peek() {
   if (peek_token() != nullptr) return token_;
   if (ahead_ == Read::Error) return Unexpected(lexer_.error());
-  return std::nullopt;
+  return kNone;
 }
 
-inline std::optional<Element> Lexed::next() {
-  std::optional<Element> element = peek();
+inline Optional<Element> Lexed::next() {
+  Optional<Element> element = peek();
   peeked_ = false;
   return element;
 }
@@ -197,34 +197,34 @@ inline const Token* Lexed::next_if(TokenKind kind) {
   return token;
 }
 
-inline std::optional<Spanned<Bytes>> Lexed::next_if_whitespace() {
+inline Optional<Spanned<Bytes>> Lexed::next_if_whitespace() {
   if (const Token* token = next_if(TokenKind::Whitespace)) return token->value;
-  return std::nullopt;
+  return kNone;
 }
 
-inline std::optional<Spanned<Bytes>> Lexed::next_if_not_whitespace() {
+inline Optional<Spanned<Bytes>> Lexed::next_if_not_whitespace() {
   if (const Token* token = next_if(TokenKind::NotWhitespace)) return token->value;
-  return std::nullopt;
+  return kNone;
 }
 
-inline std::optional<Location> Lexed::peek_opening_bracket() {
+inline Optional<Location> Lexed::peek_opening_bracket() {
   if (const Token* token = peek_kind(TokenKind::OpeningBracket)) return token->location();
-  return std::nullopt;
+  return kNone;
 }
 
-inline std::optional<Location> Lexed::next_if_opening_bracket() {
+inline Optional<Location> Lexed::next_if_opening_bracket() {
   if (const Token* token = next_if(TokenKind::OpeningBracket)) return token->location();
-  return std::nullopt;
+  return kNone;
 }
 
-inline std::optional<Location> Lexed::peek_closing_bracket() {
+inline Optional<Location> Lexed::peek_closing_bracket() {
   if (const Token* token = peek_kind(TokenKind::ClosingBracket)) return token->location();
-  return std::nullopt;
+  return kNone;
 }
 
-inline std::optional<Location> Lexed::next_if_closing_bracket() {
+inline Optional<Location> Lexed::next_if_closing_bracket() {
   if (const Token* token = next_if(TokenKind::ClosingBracket)) return token->location();
-  return std::nullopt;
+  return kNone;
 }
 
 }  // namespace detail

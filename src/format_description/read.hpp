@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "src/format_description/location.hpp"
 #include "src/proc_macro/expected.hpp"
+#include "src/proc_macro/optional.hpp"
 
 namespace morvel_macros::format_description {
 
@@ -17,7 +17,7 @@ enum class Read : std::uint8_t { Value, Error, End };
 /// One request to `stage` (its `read(T&)` and `error()`) as the next element of a lazy
 /// sequence: the value, the error, or nothing at the end.
 template <typename T, typename Stage>
-std::optional<Expected<T, Error>> next_of(Stage& stage) {
+Optional<Expected<T, Error>> next_of(Stage& stage) {
   T value{};
   switch (stage.read(value)) {
     case Read::Value:
@@ -27,7 +27,7 @@ std::optional<Expected<T, Error>> next_of(Stage& stage) {
     case Read::End:
       break;
   }
-  return std::nullopt;
+  return kNone;
 }
 
 }  // namespace morvel_macros::format_description

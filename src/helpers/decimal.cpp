@@ -21,7 +21,7 @@ struct FloatText {
 
 // float := [ sign ] digits* [ "." digits* ] [ ( "e" | "E" ) [ sign ] digits+ ], at least one
 // mantissa digit. Nothing when `text` does not match.
-std::optional<FloatText> scan_float(std::string_view text) {
+Optional<FloatText> scan_float(std::string_view text) {
   std::size_t i = 0;
   const bool negative = !text.empty() && text.front() == '-';
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
@@ -31,7 +31,7 @@ std::optional<FloatText> scan_float(std::string_view text) {
   if (i < text.size() && text[i] == '.') {
     for (++i; i < text.size() && is_digit(text[i]); ++i) ++mantissa_digits;
   }
-  if (mantissa_digits == 0) return std::nullopt;
+  if (mantissa_digits == 0) return kNone;
   const std::string_view mantissa = text.substr(mantissa_start, i - mantissa_start);
   long exponent = 0;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
@@ -43,23 +43,23 @@ std::optional<FloatText> scan_float(std::string_view text) {
       // Saturate: anything this large is already far outside a double's range.
       if (exponent < 1'000'000) exponent = exponent * 10 + (text[i] - '0');
     }
-    if (exponent_digits == 0) return std::nullopt;
+    if (exponent_digits == 0) return kNone;
     if (negative_exponent) exponent = -exponent;
   }
-  if (i != text.size()) return std::nullopt;
+  if (i != text.size()) return kNone;
   return FloatText{negative, mantissa, exponent};
 }
 
-std::optional<double> parse_double(std::string_view text) {
-  const std::optional<FloatText> parts = scan_float(text);
-  if (!parts) return std::nullopt;
+Optional<double> parse_double(std::string_view text) {
+  const Optional<FloatText> parts = scan_float(text);
+  if (!parts) return kNone;
   const double magnitude = nearest_double(parts->mantissa, parts->exponent);
   return parts->negative ? -magnitude : magnitude;
 }
 
 // The integer `text` denotes when it lies in [min, max]. One function for every component
 // type, reading into 64 bits: each type of its own would compile `from_chars` once more.
-std::optional<std::int64_t> parse_integer(std::string_view text, std::int64_t min,
+Optional<std::int64_t> parse_integer(std::string_view text, std::int64_t min,
                                           std::int64_t max) {
   // Most components are written as a few plain digits, which a loop reads in a few
   // instructions each where `from_chars` spends several times that on its generality. Nine
@@ -74,7 +74,7 @@ std::optional<std::int64_t> parse_integer(std::string_view text, std::int64_t mi
       value = 10 * value + digit;
     }
     if (i == text.size()) {
-      if (value > max) return std::nullopt;
+      if (value > max) return kNone;
       return value;
     }
   }
@@ -83,33 +83,33 @@ std::optional<std::int64_t> parse_integer(std::string_view text, std::int64_t mi
   const bool minus = min < 0 && text.starts_with('-');
   if (text.starts_with('+')) text.remove_prefix(1);
   const std::string_view digits = minus ? text.substr(1) : text;
-  if (digits.empty() || !is_digit(digits.front())) return std::nullopt;
+  if (digits.empty() || !is_digit(digits.front())) return kNone;
   std::int64_t value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (value < min || value > max) return std::nullopt;
+  if (ec != std::errc() || end != text.data() + text.size()) return kNone;
+  if (value < min || value > max) return kNone;
   return value;
 }
 
 }  // namespace
 
 template <typename Number>
-std::optional<Number> parse_decimal(std::string_view text) {
+Optional<Number> parse_decimal(std::string_view text) {
   if constexpr (std::is_floating_point_v<Number>) {
     return parse_double(text);
   } else {
-    const std::optional<std::int64_t> value = parse_integer(
+    const Optional<std::int64_t> value = parse_integer(
         text, std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max());
-    if (!value) return std::nullopt;
+    if (!value) return kNone;
     return static_cast<Number>(*value);
   }
 }
 
-template std::optional<std::uint8_t> parse_decimal(std::string_view);
-template std::optional<std::uint16_t> parse_decimal(std::string_view);
-template std::optional<std::int32_t> parse_decimal(std::string_view);
-template std::optional<std::int8_t> parse_decimal(std::string_view);
-template std::optional<double> parse_decimal(std::string_view);
+template Optional<std::uint8_t> parse_decimal(std::string_view);
+template Optional<std::uint16_t> parse_decimal(std::string_view);
+template Optional<std::int32_t> parse_decimal(std::string_view);
+template Optional<std::int8_t> parse_decimal(std::string_view);
+template Optional<double> parse_decimal(std::string_view);
 
 std::string format_shortest(double value) {
   if (value != value) return "NaN";  // the one value unequal to itself

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "src/proc_macro/optional.hpp"
 
 namespace morvel_macros {
 
@@ -14,7 +15,7 @@ namespace morvel_macros {
 /// and fraction (at least one digit in all), and an optional exponent; the nearest double,
 /// infinity when the magnitude is too large, zero when too small. Anything else is nothing.
 template <typename Number>
-std::optional<Number> parse_decimal(std::string_view text);
+Optional<Number> parse_decimal(std::string_view text);
 
 /// The shortest decimal text that reads back as `value`, without exponent and without a
 /// fraction when whole: `60`, `60.5`, `1e21` as `1000000000000000000000`, `inf`.

@@ -19,7 +19,7 @@ Result<SpannedNumber<Number>> consume_number(std::string_view component_name,
   // A text with `_`s is no number as it stands, so it is read again without them, copied:
   // few literals have any.
   const std::string_view text = literal->text();
-  std::optional<Number> value = parse_decimal<Number>(text);
+  Optional<Number> value = parse_decimal<Number>(text);
   if (!value && text.find('_') != std::string_view::npos) {
     std::string digits(text);
     std::erase(digits, '_');

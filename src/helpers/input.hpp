@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
 #include <string_view>
 
 #include "src/error.hpp"
+#include "src/proc_macro/optional.hpp"
 #include "src/token_cursor.hpp"
 
 namespace morvel_macros {
@@ -36,11 +36,11 @@ Error unexpected_at(const proc_macro::TokenTree* tree);
 // its result through memory, and the literal macros make several per invocation.
 
 /// Takes the next tree if it is an identifier spelled exactly as one of `idents`.
-inline std::optional<Span> eat_any_ident(std::initializer_list<std::string_view> idents,
+inline Optional<Span> eat_any_ident(std::initializer_list<std::string_view> idents,
                                          TokenCursor& cursor) {
   const proc_macro::TokenTree* tree = cursor.peek();
   const proc_macro::Ident* ident = tree != nullptr ? tree->ident() : nullptr;
-  if (ident == nullptr) return std::nullopt;
+  if (ident == nullptr) return kNone;
   const std::string_view text = ident->text();
   for (const std::string_view candidate : idents) {
     if (text == candidate) {
@@ -48,14 +48,14 @@ inline std::optional<Span> eat_any_ident(std::initializer_list<std::string_view>
       return ident->span();
     }
   }
-  return std::nullopt;
+  return kNone;
 }
 
 /// Takes the next tree if it is the punctuation `ch`, whatever its spacing.
-inline std::optional<Span> eat_punct(char ch, TokenCursor& cursor) {
+inline Optional<Span> eat_punct(char ch, TokenCursor& cursor) {
   const proc_macro::TokenTree* tree = cursor.peek();
   const proc_macro::Punct* punct = tree != nullptr ? tree->punct() : nullptr;
-  if (punct == nullptr || !(*punct == ch)) return std::nullopt;
+  if (punct == nullptr || !(*punct == ch)) return kNone;
   cursor.skip();
   return punct->span();
 }
@@ -64,7 +64,7 @@ inline std::optional<Span> eat_punct(char ch, TokenCursor& cursor) {
 /// leaves it in place and fails with "unexpected token", or "unexpected end of input" at
 /// the end.
 inline Result<Span> consume_punct(char ch, TokenCursor& cursor) {
-  if (std::optional<Span> span = eat_punct(ch, cursor)) return *span;
+  if (Optional<Span> span = eat_punct(ch, cursor)) return *span;
   return Unexpected(detail::unexpected_at(cursor.peek()));
 }
 

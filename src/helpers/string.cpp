@@ -1,8 +1,7 @@
 #include "src/helpers/string.hpp"
 
-#include <optional>
-
 #include "src/internal_error.hpp"
+#include "src/proc_macro/optional.hpp"
 
 namespace morvel_macros::string {
 namespace {
@@ -41,16 +40,16 @@ void append_utf8(Bytes& out, char32_t c) {
 }
 
 // The value of a hexadecimal digit, or nothing.
-std::optional<std::uint8_t> hex_digit(std::uint8_t b) {
+Optional<std::uint8_t> hex_digit(std::uint8_t b) {
   if (b >= '0' && b <= '9') return b - '0';
   if (b >= 'a' && b <= 'f') return b - 'a' + 10;
   if (b >= 'A' && b <= 'F') return b - 'A' + 10;
-  return std::nullopt;
+  return kNone;
 }
 
 // The escapes that string and byte string literals share, by the letter after the
 // backslash: the byte it stands for, or nothing.
-std::optional<std::uint8_t> simple_escape(std::uint8_t e) {
+Optional<std::uint8_t> simple_escape(std::uint8_t e) {
   switch (e) {
     case '"':
       return '"';
@@ -67,7 +66,7 @@ std::optional<std::uint8_t> simple_escape(std::uint8_t e) {
     case 't':
       return '\t';
     default:
-      return std::nullopt;
+      return kNone;
   }
 }
 
@@ -85,7 +84,7 @@ std::string_view skip_continuation(std::string_view s) {
 // for a character (at most 0x7F in a compiler-accepted string) or for any byte. An escape the
 // compiler rejects, though it still hands the literal over, gives nothing.
 template <Kind kind>
-std::optional<Bytes> parse_cooked(std::string_view s) {
+Optional<Bytes> parse_cooked(std::string_view s) {
   Bytes out;
   while (true) {
     if (s.empty()) unreachable(kUnterminated);
@@ -110,29 +109,29 @@ std::optional<Bytes> parse_cooked(std::string_view s) {
       } else if (auto simple = simple_escape(e)) {
         out.push_back(*simple);
       } else if (e == 'u' && kind == Kind::String) {
-        const std::optional<Escape<char32_t>> escape = backslash_u(s);
-        if (!escape) return std::nullopt;
+        const Optional<Escape<char32_t>> escape = backslash_u(s);
+        if (!escape) return kNone;
         append_utf8(out, escape->value);
         s = escape->rest;
       } else if (e == 'x') {
-        const std::optional<Escape<std::uint8_t>> escape = backslash_x(s);
-        if (!escape) return std::nullopt;
+        const Optional<Escape<std::uint8_t>> escape = backslash_x(s);
+        if (!escape) return kNone;
         if constexpr (kind == Kind::String) {
-          if (escape->value > 0x7F) return std::nullopt;
+          if (escape->value > 0x7F) return kNone;
           append_utf8(out, escape->value);
         } else {
           out.push_back(escape->value);
         }
         s = escape->rest;
       } else {
-        return std::nullopt;
+        return kNone;
       }
     }
   }
 }
 
 // A decoded string literal, or the error for one whose escapes the compiler has rejected.
-Result<StringLiteral> decoded(Span span, std::optional<Bytes> bytes) {
+Result<StringLiteral> decoded(Span span, Optional<Bytes> bytes) {
   if (!bytes) return Unexpected(Message{std::string(kInvalidEscape), span, span});
   return StringLiteral{span, std::move(*bytes)};
 }
@@ -149,11 +148,11 @@ Result<StringLiteral> parse(const proc_macro::Literal& literal) {
   return Unexpected(ExpectedString{span, span});
 }
 
-std::optional<Bytes> parse_lit_str_cooked(std::string_view s) {
+Optional<Bytes> parse_lit_str_cooked(std::string_view s) {
   return parse_cooked<Kind::String>(s);
 }
 
-std::optional<Bytes> parse_lit_byte_str_cooked(std::string_view s) {
+Optional<Bytes> parse_lit_byte_str_cooked(std::string_view s) {
   return parse_cooked<Kind::ByteString>(s);
 }
 
@@ -167,30 +166,30 @@ Bytes parse_lit_str_raw(std::string_view s) {
   return Bytes(s.begin() + start, s.begin() + end);
 }
 
-std::optional<Escape<std::uint8_t>> backslash_x(std::string_view s) {
+Optional<Escape<std::uint8_t>> backslash_x(std::string_view s) {
   const auto high = hex_digit(byte(s, 0));
   const auto low = hex_digit(byte(s, 1));
-  if (!high || !low) return std::nullopt;
+  if (!high || !low) return kNone;
   return Escape<std::uint8_t>{static_cast<std::uint8_t>(*high * 16 + *low), drop(s, 2)};
 }
 
-std::optional<Escape<char32_t>> backslash_u(std::string_view s) {
-  if (byte(s, 0) != '{') return std::nullopt;
+Optional<Escape<char32_t>> backslash_u(std::string_view s) {
+  if (byte(s, 0) != '{') return kNone;
   std::uint32_t value = 0;
   int digits = 0;
   for (std::size_t i = 1;; ++i) {
     const std::uint8_t b = byte(s, i);
     if (auto digit = hex_digit(b)) {
       // More than six digits the compiler rejects; stopping there keeps the value in range.
-      if (++digits > 6) return std::nullopt;
+      if (++digits > 6) return kNone;
       value = value * 16 + *digit;
     } else if (b == '_' && digits > 0) {
       continue;
     } else if (b == '}' && digits > 0) {
-      if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
+      if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return kNone;
       return Escape<char32_t>{static_cast<char32_t>(value), s.substr(i + 1)};
     } else {
-      return std::nullopt;
+      return kNone;
     }
   }
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "src/error.hpp"
+#include "src/proc_macro/optional.hpp"
 
 // Decoding of string literals from their source text, as the compiler decodes them. The
 // compiler has lexed every literal that reaches here, so only what tells the kinds apart is
@@ -33,11 +33,11 @@ Result<StringLiteral> parse(const proc_macro::Literal& literal);
 /// A string literal's text after its opening `"`: escapes decoded, `\r\n` read as `\n`, line
 /// continuations dropped with the spaces, tabs and line breaks after them; whatever follows
 /// the closing quote (a suffix) is ignored. Nothing for an escape the compiler rejects.
-std::optional<Bytes> parse_lit_str_cooked(std::string_view s);
+Optional<Bytes> parse_lit_str_cooked(std::string_view s);
 
 /// A byte string literal's text after its opening `b"`, decoded like a string literal but
 /// byte by byte, with `\x` standing for any byte.
-std::optional<Bytes> parse_lit_byte_str_cooked(std::string_view s);
+Optional<Bytes> parse_lit_byte_str_cooked(std::string_view s);
 
 /// A raw (byte) string literal's text after its `r` or `br`: the bytes between the quote
 /// after the opening `#` marks and the last quote, unchanged.
@@ -52,10 +52,10 @@ struct Escape {
 
 /// The two hexadecimal digits of a `\x` escape, given the text after the `x`; nothing if
 /// they are not there.
-std::optional<Escape<std::uint8_t>> backslash_x(std::string_view s);
+Optional<Escape<std::uint8_t>> backslash_x(std::string_view s);
 
 /// The `{...}` of a `\u` escape (one to six hexadecimal digits, `_` allowed after the first,
 /// naming a Unicode scalar value), given the text after the `u`; nothing if it is not one.
-std::optional<Escape<char32_t>> backslash_u(std::string_view s);
+Optional<Escape<char32_t>> backslash_u(std::string_view s);
 
 }  // namespace morvel_macros::string

@@ -3,8 +3,8 @@
 namespace morvel_macros {
 
 Result<string::StringLiteral> get_string_literal(TokenCursor& cursor) {
-  std::optional<TokenTree> first = cursor.next();
-  std::optional<TokenTree> second = cursor.next();
+  Optional<TokenTree> first = cursor.next();
+  Optional<TokenTree> second = cursor.next();
   if (second) return Unexpected(UnexpectedToken{std::move(*second)});
   if (!first) return Unexpected(ExpectedString{});
   if (const proc_macro::Literal* literal = first->literal()) return string::parse(*literal);

@@ -2,9 +2,10 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <string_view>
 #include <utility>
+
+#include "src/proc_macro/optional.hpp"
 
 namespace morvel_macros::proc_macro {
 
@@ -26,11 +27,11 @@ inline constexpr std::array<std::pair<Edition, std::string_view>, 4> kEditions =
 }};
 
 /// The edition named `name` (`"2018"`), if there is one.
-constexpr std::optional<Edition> edition_named(std::string_view name) {
+constexpr Optional<Edition> edition_named(std::string_view name) {
   for (const auto& [edition, edition_name] : kEditions) {
     if (edition_name == name) return edition;
   }
-  return std::nullopt;
+  return kNone;
 }
 
 /// The name of `edition`: `"2018"`.

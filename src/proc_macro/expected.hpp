@@ -1,10 +1,11 @@
 #pragma once
 
 #include <new>
-#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
+
+#include "src/proc_macro/optional.hpp"
 
 namespace morvel_macros {
 
@@ -143,7 +144,7 @@ class Expected<void, E> {
   const E& error() const& { return *error_; }
 
  private:
-  std::optional<E> error_;
+  Optional<E> error_;
 };
 
 }  // namespace morvel_macros

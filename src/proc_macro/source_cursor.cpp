@@ -56,7 +56,7 @@ bool SourceCursor::eat(char32_t ch) {
   return true;
 }
 
-std::optional<std::size_t> find_invalid_utf8(std::string_view text) {
+Optional<std::size_t> find_invalid_utf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     // Token texts are mostly ASCII, which needs no more than this test, eight bytes at once
@@ -86,7 +86,7 @@ std::optional<std::size_t> find_invalid_utf8(std::string_view text) {
     }
     i += length;
   }
-  return std::nullopt;
+  return kNone;
 }
 
 std::string describe_char(char32_t c) {

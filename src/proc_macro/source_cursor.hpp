@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "src/proc_macro/optional.hpp"
 
 namespace morvel_macros::proc_macro::detail {
 
@@ -39,7 +40,7 @@ class SourceCursor {
 
 /// The byte index of the first byte of `text` that does not begin a well-formed UTF-8
 /// sequence (overlong forms and surrogates are ill-formed), if any.
-std::optional<std::size_t> find_invalid_utf8(std::string_view text);
+Optional<std::size_t> find_invalid_utf8(std::string_view text);
 
 /// A character as the compiler names it in a message: printable ASCII as itself, anything
 /// else as its escape (`\n`, `\u{feff}`).

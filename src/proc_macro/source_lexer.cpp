@@ -102,7 +102,7 @@ std::string without_cr(std::string_view text) {
   return out;
 }
 
-std::optional<Delimiter> opening(char32_t c) {
+Optional<Delimiter> opening(char32_t c) {
   switch (c) {
     case '(':
       return Delimiter::Parenthesis;
@@ -111,11 +111,11 @@ std::optional<Delimiter> opening(char32_t c) {
     case '{':
       return Delimiter::Brace;
     default:
-      return std::nullopt;
+      return kNone;
   }
 }
 
-std::optional<Delimiter> closing(char32_t c) {
+Optional<Delimiter> closing(char32_t c) {
   switch (c) {
     case ')':
       return Delimiter::Parenthesis;
@@ -124,7 +124,7 @@ std::optional<Delimiter> closing(char32_t c) {
     case '}':
       return Delimiter::Brace;
     default:
-      return std::nullopt;
+      return kNone;
   }
 }
 
@@ -168,7 +168,7 @@ class Lexer {
     Delimiter found;
     std::size_t at;
     std::size_t unclosed;
-    std::optional<std::size_t> candidate;
+    Optional<std::size_t> candidate;
   };
 
   // A pair of braces, `{` at `open` and `}` at `close`.
@@ -560,7 +560,7 @@ class Lexer {
     const std::string_view text = cursor_.text().substr(begin);
     LexError error{message, {begin, cursor_.text().size()}, "E0758"};
     std::vector<std::size_t> opened;
-    std::optional<std::pair<std::size_t, std::size_t>> last_nested;
+    Optional<std::pair<std::size_t, std::size_t>> last_nested;
     // Pairs are looked for at every byte, overlapping ones too, as rustc looks for them.
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
       if (text[i] == '/' && text[i + 1] == '*') opened.push_back(i);
@@ -657,7 +657,7 @@ class Lexer {
       return;
     }
     if (unmatched_.empty() || unmatched_.back().at != at) {
-      Unmatched unmatched{delimiter, at, open_.back().open, std::nullopt};
+      Unmatched unmatched{delimiter, at, open_.back().open, kNone};
       // The last open group of the delimiter's kind that is indented as it is.
       for (const OpenGroup& group : open_) {
         if (group.delimiter == delimiter && same_indentation(at, group.open)) {
@@ -824,11 +824,11 @@ class Lexer {
   std::size_t start_;
   LateLexErrors* late_;
   // Where the last lifetime began, for rustc's guesses about quotes.
-  std::optional<std::size_t> last_lifetime_;
+  Optional<std::size_t> last_lifetime_;
   // The delimiter errors met so far, which end the run only at the end of the text (or at an
   // unexpected closing delimiter), as rustc reports them after every other lex error.
   std::vector<Unmatched> unmatched_;
-  std::optional<std::pair<Delimiter, std::size_t>> unexpected_close_;
+  Optional<std::pair<Delimiter, std::size_t>> unexpected_close_;
   bool keep_blocks_ = false;
   std::vector<Block> blocks_;
   std::vector<ByteRange> empty_blocks_;

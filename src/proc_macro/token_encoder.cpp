@@ -4,12 +4,12 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <utility>
 
 #include "src/helpers/string.hpp"
 #include "src/internal_error.hpp"
 #include "src/proc_macro/encoding_tags.hpp"
+#include "src/proc_macro/optional.hpp"
 #include "src/proc_macro/source_cursor.hpp"
 
 namespace morvel_macros::proc_macro {
@@ -26,46 +26,46 @@ std::string_view as_chars(const string::Bytes& bytes) {
 }
 
 // The value of a literal that is exactly the decimal text `to_chars` gives for an i64.
-std::optional<std::int64_t> canonical_integer(std::string_view text) {
+Optional<std::int64_t> canonical_integer(std::string_view text) {
   const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
-  if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
-  if (digits.front() == '0' && text.size() != 1) return std::nullopt;
+  if (digits.empty() || digits.front() < '0' || digits.front() > '9') return kNone;
+  if (digits.front() == '0' && text.size() != 1) return kNone;
   std::int64_t value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (ec != std::errc() || end != text.data() + text.size()) return kNone;
   return value;
 }
 
 // The value of a literal the core wrote as an integer (an optional `-`, then digits) when it
 // has at most 18 digits, which cannot overflow: read here in a plain loop, as `from_chars`
 // costs several times more for these few digits.
-std::optional<std::int64_t> short_decimal(std::string_view text) {
+Optional<std::int64_t> short_decimal(std::string_view text) {
   const bool negative = text.starts_with('-');
   const std::string_view digits = text.substr(negative ? 1 : 0);
-  if (digits.size() > 18) return std::nullopt;
+  if (digits.size() > 18) return kNone;
   std::int64_t value = 0;
   for (const char digit : digits) value = 10 * value + (digit - '0');
   return negative ? -value : value;
 }
 
 // The value of a string literal whose text is what `Literal::string` makes of that value.
-std::optional<string::Bytes> canonical_string(std::string_view text) {
-  if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
-  std::optional<string::Bytes> value = string::parse_lit_str_cooked(text.substr(1));
-  if (!value || Literal::string(as_chars(*value)).text() != text) return std::nullopt;
+Optional<string::Bytes> canonical_string(std::string_view text) {
+  if (text.size() < 2 || text.front() != '"' || text.back() != '"') return kNone;
+  Optional<string::Bytes> value = string::parse_lit_str_cooked(text.substr(1));
+  if (!value || Literal::string(as_chars(*value)).text() != text) return kNone;
   return value;
 }
 
 // The bytes of a byte string literal whose text is what `Literal::byte_string` makes of them.
-std::optional<string::Bytes> canonical_byte_string(std::string_view text) {
-  if (!text.starts_with("b\"") || text.size() < 3 || text.back() != '"') return std::nullopt;
-  std::optional<string::Bytes> bytes = string::parse_lit_byte_str_cooked(text.substr(2));
-  if (!bytes || Literal::byte_string(*bytes).text() != text) return std::nullopt;
+Optional<string::Bytes> canonical_byte_string(std::string_view text) {
+  if (!text.starts_with("b\"") || text.size() < 3 || text.back() != '"') return kNone;
+  Optional<string::Bytes> bytes = string::parse_lit_byte_str_cooked(text.substr(2));
+  if (!bytes || Literal::byte_string(*bytes).text() != text) return kNone;
   return bytes;
 }
 
 // The value of a literal the core's own constructor wrote, whose escapes are all valid.
-string::Bytes own_value(std::optional<string::Bytes> value) {
+string::Bytes own_value(Optional<string::Bytes> value) {
   if (!value) throw InternalError("the core made a string literal that does not decode");
   return std::move(*value);
 }

@@ -2,11 +2,11 @@
 
 #include <array>
 #include <charconv>
-#include <optional>
 #include <string>
 #include <type_traits>
 
 #include "src/proc_macro/encoding_tags.hpp"
+#include "src/proc_macro/optional.hpp"
 #include "src/proc_macro/source_cursor.hpp"
 #include "src/proc_macro/token_encoder.hpp"
 #include "src/token_cursor.hpp"
@@ -65,13 +65,13 @@ class Reader {
   }
 
   /// The first fault, or that bytes follow the stream.
-  std::optional<Malformed> failure() const {
+  Optional<Malformed> failure() const {
     if (!failure_ && next_ != bytes_.size()) return kTrailing;
     return failure_;
   }
 
   /// The first group sent without its contents for being nested too deeply, if any.
-  std::optional<Span> too_deep_group() const { return too_deep_group_; }
+  Optional<Span> too_deep_group() const { return too_deep_group_; }
 
  private:
   // tree := u8 tag, [u32 span index], then the kind's fields; appended to `out`.
@@ -249,8 +249,8 @@ class Reader {
   std::size_t next_ = 0;
   // The host span table entry that class 2 names next.
   std::uint32_t next_host_ = 0;
-  std::optional<Malformed> failure_;
-  std::optional<Span> too_deep_group_;
+  Optional<Malformed> failure_;
+  Optional<Span> too_deep_group_;
 };
 
 }  // namespace
@@ -266,16 +266,16 @@ Expected<TokenStream, Malformed> decode(std::span<const std::uint8_t> bytes) {
   Reader reader(bytes);
   TokenStream stream;
   reader.trees(stream, 0);
-  if (const std::optional<Malformed> failure = reader.failure()) return Unexpected(*failure);
+  if (const Optional<Malformed> failure = reader.failure()) return Unexpected(*failure);
   // A stream has no way to say that a group's contents are missing.
   if (reader.too_deep_group()) return Unexpected(kTooDeep);
   return stream;
 }
 
-std::optional<Malformed> decode(std::span<const std::uint8_t> bytes, TokenCursor& out) {
+Optional<Malformed> decode(std::span<const std::uint8_t> bytes, TokenCursor& out) {
   Reader reader(bytes);
   reader.trees(out, 0);
-  if (const std::optional<Span> group = reader.too_deep_group()) out.set_too_deep_group(*group);
+  if (const Optional<Span> group = reader.too_deep_group()) out.set_too_deep_group(*group);
   return reader.failure();
 }
 

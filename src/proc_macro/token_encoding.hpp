@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "src/proc_macro/expected.hpp"
+#include "src/proc_macro/optional.hpp"
 #include "src/proc_macro/token_stream.hpp"
 
 namespace morvel_macros {
@@ -110,6 +110,6 @@ Expected<proc_macro::TokenStream, Malformed> decode(std::span<const std::uint8_t
 /// The same, its top-level trees pushed into `out`, an empty cursor: a macro input read with
 /// no heap block for the trees themselves. After a failure, `out` holds some trees and is
 /// not to be read.
-std::optional<Malformed> decode(std::span<const std::uint8_t> bytes, TokenCursor& out);
+Optional<Malformed> decode(std::span<const std::uint8_t> bytes, TokenCursor& out);
 
 }  // namespace morvel_macros::proc_macro

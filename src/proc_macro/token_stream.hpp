@@ -2,7 +2,6 @@
 
 #include <concepts>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "src/proc_macro/boxed.hpp"
+#include "src/proc_macro/optional.hpp"
 #include "src/proc_macro/span.hpp"
 #include "src/proc_macro/token_text.hpp"
 

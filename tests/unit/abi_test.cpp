@@ -119,11 +119,11 @@ std::string describe(const TokenStream& stream) {
 // a stream's, or the reason it failed.
 std::string decoded_into_cursor(std::span<const std::uint8_t> bytes) {
   TokenCursor cursor;
-  if (const std::optional<Malformed> failure = decode(bytes, cursor)) {
+  if (const Optional<Malformed> failure = decode(bytes, cursor)) {
     return std::string(failure->reason);
   }
   TokenStream trees;
-  while (std::optional<TokenTree> tree = cursor.next()) trees.push(std::move(*tree));
+  while (Optional<TokenTree> tree = cursor.next()) trees.push(std::move(*tree));
   return describe(trees);
 }
 
@@ -191,7 +191,7 @@ TEST(TokenEncoding, AGroupTooDeepToSendIsRecorded) {
   const Bytes bytes = cat({n(3), {4 | kFollowing}, text("a"), {0 | kFollowing}, n(2),
                            {14 | kFollowing}, {14 | kFollowing}, {14 | kFollowing}});
   TokenCursor cursor;
-  ASSERT_EQ(decode(bytes, cursor), std::nullopt);
+  ASSERT_EQ(decode(bytes, cursor), kNone);
   EXPECT_EQ(cursor.too_deep_group(), Span::from_host(2));
   EXPECT_EQ(describe(std::move(cursor).into_stream()), "ident:a@h0 group:paren@h1[]");
   auto stream = decode(bytes);
@@ -199,8 +199,8 @@ TEST(TokenEncoding, AGroupTooDeepToSendIsRecorded) {
   EXPECT_EQ(stream.error().reason, "malformed token buffer: groups nested too deeply");
 
   TokenCursor plain;
-  ASSERT_EQ(decode(kFixture, plain), std::nullopt);
-  EXPECT_EQ(plain.too_deep_group(), std::nullopt);
+  ASSERT_EQ(decode(kFixture, plain), kNone);
+  EXPECT_EQ(plain.too_deep_group(), kNone);
 }
 
 // Bit 7 gives a host span mixed-site hygiene at its place, both ways.
@@ -234,7 +234,7 @@ TEST(TokenEncoding, DecodesIntoACursorOfAnyLength) {
     EXPECT_EQ(decoded_into_cursor(bytes), trees);
 
     TokenCursor cursor;
-    ASSERT_EQ(decode(bytes, cursor), std::nullopt);
+    ASSERT_EQ(decode(bytes, cursor), kNone);
     if (count > 0) cursor.skip();
     EXPECT_EQ(describe(std::move(cursor).into_stream()), after_first);
   }
@@ -417,7 +417,7 @@ TEST(TokenEncoding, RejectsMalformedBuffers) {
     fail(nested_groups(kMaxNesting + 1, tag), "malformed token buffer: groups nested too deeply");
     EXPECT_TRUE(decode(nested_groups(kMaxNesting, tag)));
     TokenCursor cursor;
-    EXPECT_EQ(decode(nested_groups(kMaxNesting, tag), cursor), std::nullopt);
+    EXPECT_EQ(decode(nested_groups(kMaxNesting, tag), cursor), kNone);
   }
 }
 

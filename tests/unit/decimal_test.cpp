@@ -20,12 +20,12 @@ TEST(ParseDecimal, Integers) {
   EXPECT_EQ(parse_decimal<std::int32_t>("-2147483648"), std::numeric_limits<std::int32_t>::min());
   for (std::string_view text : {"", "+", "-", "256", "-1", "+-1", "--1", "7u8", "0x10", "1e3",
                                 "1.0", " 1", "1 ", "'1'"}) {
-    EXPECT_EQ(parse_decimal<std::uint8_t>(text), std::nullopt) << text;
+    EXPECT_EQ(parse_decimal<std::uint8_t>(text), kNone) << text;
   }
   for (std::string_view text : {"128", "-129", "+-1", "-+1", "1_0"}) {
-    EXPECT_EQ(parse_decimal<std::int8_t>(text), std::nullopt) << text;
+    EXPECT_EQ(parse_decimal<std::int8_t>(text), kNone) << text;
   }
-  EXPECT_EQ(parse_decimal<std::int32_t>("2147483648"), std::nullopt);
+  EXPECT_EQ(parse_decimal<std::int32_t>("2147483648"), kNone);
 }
 
 // Up to nine plain digits are read by a loop of their own, more by from_chars: both agree on
@@ -37,10 +37,10 @@ TEST(ParseDecimal, PlainDigitsOnEitherSideOfNine) {
   EXPECT_EQ(parse_decimal<std::int32_t>("1000000000"), 1'000'000'000);
   EXPECT_EQ(parse_decimal<std::uint16_t>("000065535"), 65535);
   for (std::string_view text : {"000000256", "0000000256", "999999999", "4294967296"}) {
-    EXPECT_EQ(parse_decimal<std::uint8_t>(text), std::nullopt) << text;
+    EXPECT_EQ(parse_decimal<std::uint8_t>(text), kNone) << text;
   }
-  EXPECT_EQ(parse_decimal<std::uint16_t>("65536"), std::nullopt);
-  EXPECT_EQ(parse_decimal<std::int8_t>("128"), std::nullopt);
+  EXPECT_EQ(parse_decimal<std::uint16_t>("65536"), kNone);
+  EXPECT_EQ(parse_decimal<std::int8_t>("128"), kNone);
   EXPECT_EQ(parse_decimal<std::int8_t>("127"), 127);
 }
 
@@ -61,7 +61,7 @@ TEST(ParseDecimal, Doubles) {
             std::numeric_limits<double>::infinity());
   for (std::string_view text : {"", ".", "e5", "1e", "1e+", "45.5f64", "0x1p3", "inf", "nan",
                                 "1.2.3", "--1", "1 "}) {
-    EXPECT_EQ(parse_decimal<double>(text), std::nullopt) << text;
+    EXPECT_EQ(parse_decimal<double>(text), kNone) << text;
   }
 }
 

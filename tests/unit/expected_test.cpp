@@ -3,22 +3,12 @@
 #include <string>
 
 #include "src/proc_macro/expected.hpp"
+#include "tests/unit/support/counted.hpp"
 
 namespace morvel_macros {
 namespace {
 
-// A value that counts how many of its kind are alive, so that a state that is left without
-// being destroyed, or destroyed twice, shows.
-struct Counted {
-  static inline int alive = 0;
-  std::string text;
-  explicit Counted(std::string t) : text(std::move(t)) { ++alive; }
-  Counted(const Counted& other) : text(other.text) { ++alive; }
-  Counted(Counted&& other) noexcept : text(std::move(other.text)) { ++alive; }
-  Counted& operator=(const Counted&) = default;
-  Counted& operator=(Counted&&) noexcept = default;
-  ~Counted() { --alive; }
-};
+using testing::Counted;
 
 using Result = Expected<Counted, Counted>;
 

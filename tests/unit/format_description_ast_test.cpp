@@ -57,7 +57,7 @@ template <int Version>
 std::string render_all(std::string_view description) {
   Parser<Version> parser = parse(lexer::lex<Version>(bytes_of(description), kLiteral));
   std::vector<Item> items;
-  while (std::optional<Expected<Item, Error>> item = parser.next()) {
+  while (Optional<Expected<Item, Error>> item = parser.next()) {
     if (!*item) {
       const Error& error = item->error();
       EXPECT_EQ(error.proc_span, kLiteral);

@@ -213,7 +213,7 @@ TEST(FormatDescriptionEmission, LiteralBytesKeepTheirBytes) {
 }
 
 // The description's top-level items, each emitted on its own.
-std::vector<std::string> compiled(std::optional<std::uint8_t> version,
+std::vector<std::string> compiled(Optional<std::uint8_t> version,
                                   std::string_view description) {
   const std::span<const std::uint8_t> bytes(
       reinterpret_cast<const std::uint8_t*>(description.data()), description.size());
@@ -250,7 +250,7 @@ TEST(FormatDescriptionEmission, SequenceConversion) {
                   minute + ",] }, BorrowedFormatItem::Compound { 0: &[] },] }"});
   EXPECT_EQ(compiled(2, "[first ]"), Texts{"BorrowedFormatItem::First { 0: &[] }"});
   // Version 1 `[[` is the literal `[`; version 2 escapes are single-byte literals.
-  EXPECT_EQ(compiled(std::nullopt, "[[x"), (Texts{R"(BorrowedFormatItem::Literal(b"["))",
+  EXPECT_EQ(compiled(kNone, "[[x"), (Texts{R"(BorrowedFormatItem::Literal(b"["))",
                                                   R"(BorrowedFormatItem::Literal(b"x"))"}));
   EXPECT_EQ(compiled(2, "\\[x\\]"),
             (Texts{R"(BorrowedFormatItem::Literal(b"["))", R"(BorrowedFormatItem::Literal(b"x"))",

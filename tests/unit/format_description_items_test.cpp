@@ -52,7 +52,7 @@ Expected<std::vector<Item>, Error> items_of(std::string_view description) {
   const Bytes bytes(reinterpret_cast<const std::uint8_t*>(description.data()), description.size());
   auto items = parse(ast::parse(lexer::lex<Version>(bytes, kLiteral)));
   std::vector<Item> out;
-  while (std::optional<Expected<Item, Error>> item = items.next()) {
+  while (Optional<Expected<Item, Error>> item = items.next()) {
     if (!*item) return Unexpected(item->error());
     out.push_back(std::move(**item));
   }

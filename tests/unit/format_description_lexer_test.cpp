@@ -45,7 +45,7 @@ template <int Version>
 std::string render_all(std::string_view description) {
   Lexer<Version> lexer(bytes_of(description), kLiteral);
   std::string out;
-  while (std::optional<Element> element = lexer.next()) {
+  while (Optional<Element> element = lexer.next()) {
     if (!out.empty()) out += " ";
     out += render(*element);
     if (!*element) break;

@@ -30,7 +30,7 @@ double reference(const std::string& text) {
 }
 
 void expect_as_reference(const std::string& text) {
-  const std::optional<double> read = parse_decimal<double>(text);
+  const Optional<double> read = parse_decimal<double>(text);
   ASSERT_TRUE(read.has_value()) << text;
   EXPECT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(reference(text)))
       << text << " read as " << *read << ", the library reads " << reference(text);
@@ -161,7 +161,7 @@ TEST(NearestDouble, RandomTextsAsTheLibraryReadsThem) {
     if (const auto plus = unsigned_exponent.find('+'); plus != std::string::npos) {
       unsigned_exponent.erase(plus, 1);
     }
-    const std::optional<double> read = parse_decimal<double>(text);
+    const Optional<double> read = parse_decimal<double>(text);
     ASSERT_TRUE(read.has_value()) << text;
     EXPECT_EQ(std::bit_cast<std::uint64_t>(*read),
               std::bit_cast<std::uint64_t>(reference(unsigned_exponent)))

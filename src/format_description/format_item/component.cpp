@@ -21,10 +21,10 @@ constexpr Key key(std::string_view name) {
 
 /// The values of a component's keys as they are read, in the order of its keys: an
 /// enumeration's variant number, or the count.
-using Values = std::array<std::optional<std::uint16_t>, 5>;
+using Values = std::array<Optional<std::uint16_t>, 5>;
 
 template <typename Value>
-Written<Value> as(std::optional<std::uint16_t> value) {
+Written<Value> as(Optional<std::uint16_t> value) {
   if (!value) return {};
   return static_cast<Value>(*value);
 }
@@ -126,7 +126,7 @@ constexpr auto kByLength = [] {
 // The value of one modifier whose key is `key`.
 Expected<std::uint16_t, Error> read_value(const Key& key, const Spanned<Bytes>& value) {
   if (key.words.empty()) return parse_from_modifier_value(value);
-  if (const std::optional<std::size_t> i = find_word(*value, key.words)) {
+  if (const Optional<std::size_t> i = find_word(*value, key.words)) {
     return static_cast<std::uint16_t>(*i);
   }
   return Unexpected(value.span.error(kInvalidModifierValue));

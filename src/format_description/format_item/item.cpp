@@ -11,39 +11,39 @@ namespace {
 constexpr std::uint8_t kOpeningBracket[] = {'['};
 
 // The items of a nested description into `out`, each built where it stays.
-std::optional<Error> from_ast(const std::vector<ast::Item>& items, std::vector<Item>& out) {
+Optional<Error> from_ast(const std::vector<ast::Item>& items, std::vector<Item>& out) {
   out.reserve(items.size());
   for (const ast::Item& item : items) {
-    if (std::optional<Error> error = Item::from_ast(item, out.emplace_back())) return error;
+    if (Optional<Error> error = Item::from_ast(item, out.emplace_back())) return error;
   }
-  return std::nullopt;
+  return kNone;
 }
 
 }  // namespace
 
 Expected<Item, Error> Item::from_ast(const ast::Item& item) {
   Item out;
-  if (std::optional<Error> error = from_ast(item, out)) return Unexpected(*error);
+  if (Optional<Error> error = from_ast(item, out)) return Unexpected(*error);
   return out;
 }
 
-std::optional<Error> Item::from_ast(const ast::Item& item, Item& out) {
+Optional<Error> Item::from_ast(const ast::Item& item, Item& out) {
   out.nested.clear();
   switch (item.kind) {
     case ast::Item::Kind::Literal:
       out.kind = Kind::Literal;
       out.literal = *item.value;
-      return std::nullopt;
+      return kNone;
     case ast::Item::Kind::EscapedBracket:
       out.kind = Kind::Literal;
       out.literal = kOpeningBracket;
-      return std::nullopt;
+      return kNone;
     case ast::Item::Kind::Component: {
       Expected<Component, Error> built = component_from_ast(item.value, item.modifiers);
       if (!built) return built.error();
       out.kind = Kind::Component;
       out.component = *built;
-      return std::nullopt;
+      return kNone;
     }
     case ast::Item::Kind::Optional:
     case ast::Item::Kind::First:
@@ -52,11 +52,11 @@ std::optional<Error> Item::from_ast(const ast::Item& item, Item& out) {
   out.kind = item.kind == ast::Item::Kind::Optional ? Kind::Optional : Kind::First;
   out.nested.reserve(item.nested_format_descriptions.size());
   for (const ast::NestedFormatDescription& nested : item.nested_format_descriptions) {
-    if (std::optional<Error> error = format_item::from_ast(nested.items, out.nested.emplace_back())) {
+    if (Optional<Error> error = format_item::from_ast(nested.items, out.nested.emplace_back())) {
       return error;
     }
   }
-  return std::nullopt;
+  return kNone;
 }
 
 }  // namespace morvel_macros::format_description::format_item

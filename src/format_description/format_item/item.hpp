@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "src/format_description/ast.hpp"
@@ -8,6 +7,7 @@
 #include "src/format_description/format_item/component.hpp"
 #include "src/format_description/read.hpp"
 #include "src/proc_macro/expected.hpp"
+#include "src/proc_macro/optional.hpp"
 
 namespace morvel_macros::format_description::format_item {
 
@@ -38,7 +38,7 @@ struct Item {
   /// failing component, in description order, decides the error.
   static Expected<Item, Error> from_ast(const ast::Item& item);
   /// The same into `out`, whatever it held before; the error, if any.
-  static std::optional<Error> from_ast(const ast::Item& item, Item& out);
+  static Optional<Error> from_ast(const ast::Item& item, Item& out);
 };
 
 /// The items of a lazy sequence of syntax-tree items, each validated as it is pulled; errors
@@ -60,14 +60,14 @@ class Items {
       case Read::End:
         return Read::End;
     }
-    if (std::optional<Error> error = Item::from_ast(ast_item_, item)) {
+    if (Optional<Error> error = Item::from_ast(ast_item_, item)) {
       error_ = *error;
       return Read::Error;
     }
     return Read::Value;
   }
 
-  std::optional<Expected<Item, Error>> next() { return next_of<Item>(*this); }
+  Optional<Expected<Item, Error>> next() { return next_of<Item>(*this); }
 
   /// The error the last request produced.
   const Error& error() const { return error_; }

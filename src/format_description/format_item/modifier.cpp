@@ -4,11 +4,11 @@
 
 namespace morvel_macros::format_description::format_item {
 
-std::optional<std::size_t> find_word(Bytes value, std::span<const std::string_view> words) {
+Optional<std::size_t> find_word(Bytes value, std::span<const std::string_view> words) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (eq_ignore_ascii_case(value, words[i])) return i;
   }
-  return std::nullopt;
+  return kNone;
 }
 
 Expected<std::uint16_t, Error> parse_from_modifier_value(const Spanned<Bytes>& value) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "src/helpers/string.hpp"
@@ -55,7 +54,7 @@ Outcome run(std::string_view name, std::string_view input, const Make& make) {
   // Every macro is also written straight into the bridge's encoding. A literal macro's stream is
   // that encoding decoded, so encoding the stream again must give the same bytes: every case
   // checks the round trip through the decoder and the encoder on a real expansion.
-  std::optional<std::vector<std::uint8_t>> direct;
+  Optional<std::vector<std::uint8_t>> direct;
   try {
     SourceSpans cursor_spans;
     TokenCursor cursor(make(cursor_spans));
@@ -81,9 +80,12 @@ Outcome run(std::string_view name, std::string_view input, const Make& make) {
 
   const auto& argument = *out.trees()[7].group();
   const auto& literal = *argument.stream().trees()[0].literal();
-  const string::Bytes message =
-      string::parse_lit_str_cooked(std::string_view(literal.text()).substr(1)).value();
-  return {false, std::string(message.begin(), message.end()),
+  const Optional<string::Bytes> message =
+      string::parse_lit_str_cooked(std::string_view(literal.text()).substr(1));
+  if (!message) {
+    return {false, "the compile error's message does not read: " + proc_macro::print(out), ""};
+  }
+  return {false, std::string(message->begin(), message->end()),
           covered_text(input, spans, out.trees()[0].span(), out.trees()[7].span())};
 }
 

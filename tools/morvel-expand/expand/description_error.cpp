@@ -86,7 +86,7 @@ struct FirstError {
 template <int Version>
 std::optional<FirstError> first_error(fd::Bytes bytes, morvel_macros::proc_macro::Span span) {
   auto items = fd::ast::parse(fd::lexer::lex<Version>(bytes, span));
-  while (std::optional<Expected<fd::ast::Item, fd::Error>> item = items.next()) {
+  while (morvel_macros::Optional<Expected<fd::ast::Item, fd::Error>> item = items.next()) {
     if (!*item) return FirstError{item->error(), std::nullopt, std::nullopt};
     const fd::ast::Item tree = **item;
     auto built = fd::format_item::Item::from_ast(std::move(**item));

@@ -88,11 +88,12 @@ Expected<Options, std::string> parse_command_line(std::span<const std::string_vi
     } else if (is_option(arg, "--edition")) {
       const auto value = option_value(args, i, "--edition");
       if (!value) return Unexpected(value.error());
-      options.edition = morvel_macros::proc_macro::edition_named(*value);
-      if (!options.edition) {
+      const auto edition = morvel_macros::proc_macro::edition_named(*value);
+      if (!edition) {
         return Unexpected("unknown edition `" + std::string(*value) +
                           "`: expected `2015`, `2018`, `2021` or `2024`");
       }
+      options.edition = *edition;
     } else if (is_option(arg, "--color")) {
       const auto value = option_value(args, i, "--color");
       if (!value) return Unexpected(value.error());

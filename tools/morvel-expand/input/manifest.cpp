@@ -95,7 +95,7 @@ class Reader {
   Expected<std::optional<Edition>, ManifestProblem> edition(const toml::node& node) {
     const toml::value<std::string>* name = node.as_string();
     if (name == nullptr) return invalid_type(node, "a string");
-    if (auto edition = edition_named(name->get())) return edition;
+    if (auto edition = edition_named(name->get())) return std::optional<Edition>(*edition);
     return problem(unknown_edition_message(name->get()), node);
   }
 
