@@ -33,7 +33,8 @@ class TokenCursor {
       : heap_(without_invisible_groups(std::move(input).into_trees())),
         next_(heap_.data()),
         end_(heap_.data() + heap_.size()),
-        too_deep_group_(first_group_nested_too_deeply(heap_, 0)) {}
+        too_deep_group_(first_group_nested_too_deeply(
+            std::span<const proc_macro::TokenTree>(heap_.data(), heap_.size()), 0)) {}
   // The cursor points into its own trees.
   TokenCursor(const TokenCursor&) = delete;
   TokenCursor& operator=(const TokenCursor&) = delete;

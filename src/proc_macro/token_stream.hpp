@@ -296,7 +296,11 @@ class TokenTree {
 
 inline bool TokenStream::empty() const { return trees_.empty(); }
 inline std::size_t TokenStream::size() const { return trees_.size(); }
-inline std::span<const TokenTree> TokenStream::trees() const { return trees_; }
+// From the pointer and the length: the span's constructor from a container checks the ranges
+// concepts, which costs every file that includes this header more than the rest of the stream.
+inline std::span<const TokenTree> TokenStream::trees() const {
+  return std::span<const TokenTree>(trees_.data(), trees_.size());
+}
 inline std::vector<TokenTree>::const_iterator TokenStream::begin() const { return trees_.begin(); }
 inline std::vector<TokenTree>::const_iterator TokenStream::end() const { return trees_.end(); }
 inline std::vector<TokenTree> TokenStream::into_trees() && { return std::move(trees_); }

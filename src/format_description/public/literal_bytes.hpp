@@ -26,7 +26,7 @@ class LiteralBytes {
       word_ |= std::uintptr_t{bytes[i]} << (8 * (i + 1));
     }
   }
-  LiteralBytes(const LiteralBytes& other) : LiteralBytes(std::span<const std::uint8_t>(other)) {}
+  LiteralBytes(const LiteralBytes& other) : LiteralBytes(other.bytes()) {}
   LiteralBytes(LiteralBytes&& other) noexcept : word_(other.word_) { other.word_ = kEmpty; }
   // By value: copy and move assignment both, and safe for bytes assigned to themselves.
   LiteralBytes& operator=(LiteralBytes other) noexcept {
@@ -45,7 +45,10 @@ class LiteralBytes {
   }
   const std::uint8_t* end() const { return begin() + size(); }
   std::size_t size() const;
-  operator std::span<const std::uint8_t>() const { return {begin(), size()}; }
+  /// The bytes. A member rather than a conversion: a span made from a `LiteralBytes` would
+  /// weigh it against the span's constructor from a range, whose concepts cost more compile
+  /// time than the rest of this class.
+  std::span<const std::uint8_t> bytes() const { return {begin(), size()}; }
 
  private:
   // In place, the word's lowest byte is twice the number of bytes plus one and the bytes
