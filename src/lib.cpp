@@ -82,7 +82,7 @@ TokenStream rede(TokenStream input) {
   return decoded<literal_encoding<Rede, Rede::parse>>(std::move(input));
 }
 
-std::span<const MacroEntry> macro_table() {
+Slice<MacroEntry> macro_table() {
   static constexpr std::array<MacroEntry, 6> kMacros = {{
       {"date", date, literal_encoding<Date, Date::parse>},
       {"datetime", datetime, literal_encoding<DateRede, DateRede::parse>},

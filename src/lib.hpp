@@ -1,8 +1,8 @@
 #pragma once
 
-#include <span>
 #include <string_view>
 
+#include "src/proc_macro/slice.hpp"
 #include "src/proc_macro/token_stream.hpp"
 
 namespace morvel_macros {
@@ -35,6 +35,6 @@ struct MacroEntry {
 };
 
 /// Every macro, in the order of the library's declaration table.
-std::span<const MacroEntry> macro_table();
+Slice<MacroEntry> macro_table();
 
 }  // namespace morvel_macros

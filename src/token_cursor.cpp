@@ -26,7 +26,7 @@ void append_unwrapped(std::vector<TokenTree>& out, TokenTree tree) {
 }  // namespace
 
 Optional<proc_macro::Span> TokenCursor::first_group_nested_too_deeply(
-    std::span<const TokenTree> trees, unsigned depth) {
+    Slice<TokenTree> trees, unsigned depth) {
   for (const TokenTree& tree : trees) {
     const proc_macro::Group* group = tree.group();
     if (group == nullptr) continue;

@@ -2,11 +2,11 @@
 
 #include <cstddef>
 #include <new>
-#include <span>
 #include <utility>
 #include <vector>
 
 #include "src/proc_macro/optional.hpp"
+#include "src/proc_macro/slice.hpp"
 #include "src/proc_macro/token_stream.hpp"
 
 namespace morvel_macros {
@@ -33,8 +33,7 @@ class TokenCursor {
       : heap_(without_invisible_groups(std::move(input).into_trees())),
         next_(heap_.data()),
         end_(heap_.data() + heap_.size()),
-        too_deep_group_(first_group_nested_too_deeply(
-            std::span<const proc_macro::TokenTree>(heap_.data(), heap_.size()), 0)) {}
+        too_deep_group_(first_group_nested_too_deeply(heap_, 0)) {}
   // The cursor points into its own trees.
   TokenCursor(const TokenCursor&) = delete;
   TokenCursor& operator=(const TokenCursor&) = delete;
@@ -92,7 +91,7 @@ class TokenCursor {
   // The span of the first group, in reading order, inside as many others as the encoding's
   // bound, where `trees` are inside `depth` groups.
   static Optional<proc_macro::Span> first_group_nested_too_deeply(
-      std::span<const proc_macro::TokenTree> trees, unsigned depth);
+      Slice<proc_macro::TokenTree> trees, unsigned depth);
 
   // Once the trees in place are full, every tree goes to the heap, those in place first. Out
   // of line: a literal never gets here. Trees are moved one by one, into room made first,

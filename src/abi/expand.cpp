@@ -44,7 +44,7 @@ Encoding copy_of(std::string_view text) {
 
 }  // namespace
 
-MorvelStatus expand(Expander expander, std::span<const std::uint8_t> input,
+MorvelStatus expand(Expander expander, Slice<std::uint8_t> input,
                     MorvelOutput& output) noexcept {
   output = {nullptr, 0, nullptr};
   try {

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
+#include "src/proc_macro/slice.hpp"
 #include "src/proc_macro/token_stream.hpp"
 
 // The C interface the Rust bridge calls: one call per macro invocation. Token trees cross
@@ -62,7 +62,7 @@ using Expander = void (*)(TokenCursor&, TokenEncoder&);
 
 /// What `morvel_macros_expand` does once it has found the macro: decode, expand, encode,
 /// with every failure turned into a status and a text in `output`.
-MorvelStatus expand(Expander expander, std::span<const std::uint8_t> input,
+MorvelStatus expand(Expander expander, Slice<std::uint8_t> input,
                     MorvelOutput& output) noexcept;
 
 }  // namespace morvel_macros::abi

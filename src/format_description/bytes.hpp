@@ -3,14 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <span>
 #include <string_view>
+
+#include "src/proc_macro/slice.hpp"
 
 namespace morvel_macros::format_description {
 
 /// A range of a description's bytes, borrowed from the decoded string literal. The bytes are
 /// any bytes: a byte string literal need not hold UTF-8.
-using Bytes = std::span<const std::uint8_t>;
+using Bytes = Slice<std::uint8_t>;
 
 inline std::uint8_t to_ascii_lower(std::uint8_t b) {
   return b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b;

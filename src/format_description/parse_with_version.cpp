@@ -23,7 +23,7 @@ morvel_macros::Error Error::to_macro_error() const {
 }
 
 Result<std::vector<public_::OwnedFormatItem>> parse_with_version(
-    Optional<std::uint8_t> version, std::span<const std::uint8_t> bytes,
+    Optional<std::uint8_t> version, Slice<std::uint8_t> bytes,
     proc_macro::Span literal_span) {
   const int description_version = version == 2 ? 2 : 1;
   auto items = format_item::parse(ast::detail::Parser(

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "src/error.hpp"
 #include "src/format_description/public/owned_format_item.hpp"
 #include "src/proc_macro/optional.hpp"
+#include "src/proc_macro/slice.hpp"
 
 namespace morvel_macros::format_description {
 
@@ -16,7 +16,7 @@ namespace morvel_macros::format_description {
 /// validation, so the first top-level item that fails at any stage decides the error, which
 /// is reported at `literal_span`, the whole string literal.
 Result<std::vector<public_::OwnedFormatItem>> parse_with_version(
-    Optional<std::uint8_t> version, std::span<const std::uint8_t> bytes,
+    Optional<std::uint8_t> version, Slice<std::uint8_t> bytes,
     proc_macro::Span literal_span);
 
 }  // namespace morvel_macros::format_description

@@ -58,7 +58,7 @@ Literal Literal::string(std::string_view value) {
   return Literal(text, Form::String);
 }
 
-Literal Literal::byte_string(std::span<const std::uint8_t> bytes) {
+Literal Literal::byte_string(Slice<std::uint8_t> bytes) {
   std::string text = "b\"";
   text.reserve(bytes.size() + 3);
   for (std::uint8_t byte : bytes) {

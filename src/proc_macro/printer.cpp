@@ -1,8 +1,9 @@
 #include "src/proc_macro/printer.hpp"
 
 #include <array>
-#include <span>
 #include <vector>
+
+#include "src/proc_macro/slice.hpp"
 
 namespace morvel_macros::proc_macro {
 namespace {
@@ -47,7 +48,7 @@ class Printer {
  private:
   // A stream being written: its trees, the next one, and what closes it.
   struct Frame {
-    std::span<const TokenTree> trees;
+    Slice<TokenTree> trees;
     std::size_t next;
     std::string_view close;
   };
@@ -102,18 +103,18 @@ class Printer {
   }
 
   // The second `:` of a `::` pair.
-  static bool ends_path_separator(std::span<const TokenTree> trees, std::size_t i) {
+  static bool ends_path_separator(Slice<TokenTree> trees, std::size_t i) {
     if (i == 0 || !is_punct(trees[i], ':')) return false;
     const Punct* first = trees[i - 1].punct();
     return first != nullptr && *first == ':' && first->spacing() == Spacing::Joint;
   }
 
-  static bool starts_path_separator(std::span<const TokenTree> trees, std::size_t i) {
+  static bool starts_path_separator(Slice<TokenTree> trees, std::size_t i) {
     return i + 1 < trees.size() && ends_path_separator(trees, i + 1);
   }
 
   // Whether a space goes between trees[i - 1] and trees[i].
-  static bool space_between(std::span<const TokenTree> trees, std::size_t i) {
+  static bool space_between(Slice<TokenTree> trees, std::size_t i) {
     const TokenTree& prev = trees[i - 1];
     const TokenTree& next = trees[i];
     if (const Punct* p = prev.punct(); p != nullptr && p->spacing() == Spacing::Joint) {

@@ -52,7 +52,7 @@ constexpr Malformed kNotUtf8{"malformed token buffer: token text is not UTF-8"};
 // harmless value, so the hot path tests for failure once per tree instead of once per byte.
 class Reader {
  public:
-  explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  explicit Reader(Slice<std::uint8_t> bytes) : bytes_(bytes) {}
 
   // trees := count, count x tree; appended to `out`, a stream or a cursor. A cursor takes the
   // trees of an invisible group in its place.
@@ -245,7 +245,7 @@ class Reader {
     if (!failure_) failure_ = why;
   }
 
-  std::span<const std::uint8_t> bytes_;
+  Slice<std::uint8_t> bytes_;
   std::size_t next_ = 0;
   // The host span table entry that class 2 names next.
   std::uint32_t next_host_ = 0;
@@ -262,7 +262,7 @@ std::vector<std::uint8_t> encode(const TokenStream& stream) {
   return {encoding.bytes().begin(), encoding.bytes().end()};
 }
 
-Expected<TokenStream, Malformed> decode(std::span<const std::uint8_t> bytes) {
+Expected<TokenStream, Malformed> decode(Slice<std::uint8_t> bytes) {
   Reader reader(bytes);
   TokenStream stream;
   reader.trees(stream, 0);
@@ -272,7 +272,7 @@ Expected<TokenStream, Malformed> decode(std::span<const std::uint8_t> bytes) {
   return stream;
 }
 
-Optional<Malformed> decode(std::span<const std::uint8_t> bytes, TokenCursor& out) {
+Optional<Malformed> decode(Slice<std::uint8_t> bytes, TokenCursor& out) {
   Reader reader(bytes);
   reader.trees(out, 0);
   if (const Optional<Span> group = reader.too_deep_group()) out.set_too_deep_group(*group);

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "src/proc_macro/expected.hpp"
 #include "src/proc_macro/optional.hpp"
+#include "src/proc_macro/slice.hpp"
 #include "src/proc_macro/token_stream.hpp"
 
 namespace morvel_macros {
@@ -87,7 +87,7 @@ class Encoding {
   Encoding& operator=(Encoding&&) = delete;
   ~Encoding() { delete[] block_; }
 
-  std::span<const std::uint8_t> bytes() const { return {block_, size_}; }
+  Slice<std::uint8_t> bytes() const { return {block_, size_}; }
   /// Gives the block up: the caller frees it with `delete[]`.
   std::uint8_t* release() && noexcept {
     size_ = 0;
@@ -105,11 +105,11 @@ class Encoding {
 std::vector<std::uint8_t> encode(const proc_macro::TokenStream& stream);
 
 /// The stream a buffer encodes; every read is bounds-checked.
-Expected<proc_macro::TokenStream, Malformed> decode(std::span<const std::uint8_t> bytes);
+Expected<proc_macro::TokenStream, Malformed> decode(Slice<std::uint8_t> bytes);
 
 /// The same, its top-level trees pushed into `out`, an empty cursor: a macro input read with
 /// no heap block for the trees themselves. After a failure, `out` holds some trees and is
 /// not to be read.
-Optional<Malformed> decode(std::span<const std::uint8_t> bytes, TokenCursor& out);
+Optional<Malformed> decode(Slice<std::uint8_t> bytes, TokenCursor& out);
 
 }  // namespace morvel_macros::proc_macro

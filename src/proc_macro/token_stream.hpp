@@ -2,7 +2,6 @@
 
 #include <concepts>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -12,6 +11,7 @@
 
 #include "src/proc_macro/boxed.hpp"
 #include "src/proc_macro/optional.hpp"
+#include "src/proc_macro/slice.hpp"
 #include "src/proc_macro/span.hpp"
 #include "src/proc_macro/token_text.hpp"
 
@@ -42,7 +42,7 @@ class TokenStream {
   // Defined below TokenTree, which must be complete for them.
   bool empty() const;
   std::size_t size() const;
-  std::span<const TokenTree> trees() const;
+  Slice<TokenTree> trees() const;
   std::vector<TokenTree>::const_iterator begin() const;
   std::vector<TokenTree>::const_iterator end() const;
 
@@ -154,7 +154,7 @@ class Literal {
   /// A string literal denoting `value` (UTF-8), escaped as Rust requires.
   static Literal string(std::string_view value);
   /// A byte string literal denoting `bytes`.
-  static Literal byte_string(std::span<const std::uint8_t> bytes);
+  static Literal byte_string(Slice<std::uint8_t> bytes);
   static Literal u8_unsuffixed(std::uint8_t value);
   static Literal u16_unsuffixed(std::uint16_t value);
   static Literal u32_unsuffixed(std::uint32_t value);
@@ -296,11 +296,7 @@ class TokenTree {
 
 inline bool TokenStream::empty() const { return trees_.empty(); }
 inline std::size_t TokenStream::size() const { return trees_.size(); }
-// From the pointer and the length: the span's constructor from a container checks the ranges
-// concepts, which costs every file that includes this header more than the rest of the stream.
-inline std::span<const TokenTree> TokenStream::trees() const {
-  return std::span<const TokenTree>(trees_.data(), trees_.size());
-}
+inline Slice<TokenTree> TokenStream::trees() const { return trees_; }
 inline std::vector<TokenTree>::const_iterator TokenStream::begin() const { return trees_.begin(); }
 inline std::vector<TokenTree>::const_iterator TokenStream::end() const { return trees_.end(); }
 inline std::vector<TokenTree> TokenStream::into_trees() && { return std::move(trees_); }

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <iterator>
-#include <span>
 
+#include "src/proc_macro/slice.hpp"
 #include "src/proc_macro/unicode_ident_tables.hpp"
 
 namespace morvel_macros::proc_macro::detail {
 namespace {
 
-bool in_table(std::span<const CodePointRange> table, char32_t c) {
+bool in_table(Slice<CodePointRange> table, char32_t c) {
   auto it = std::ranges::upper_bound(table, c, {}, &CodePointRange::first);
   return it != table.begin() && c <= std::prev(it)->last;
 }

@@ -117,7 +117,7 @@ std::string describe(const TokenStream& stream) {
 
 // The same bytes decoded into a cursor, whose trees are then taken one by one: described as
 // a stream's, or the reason it failed.
-std::string decoded_into_cursor(std::span<const std::uint8_t> bytes) {
+std::string decoded_into_cursor(Slice<std::uint8_t> bytes) {
   TokenCursor cursor;
   if (const Optional<Malformed> failure = decode(bytes, cursor)) {
     return std::string(failure->reason);
@@ -370,10 +370,10 @@ TEST(TokenEncoder, GroupsMustBeOpenedAndClosedInPairs) {
 TEST(TokenEncoding, RejectsEveryTruncatedBuffer) {
   for (std::size_t length = 0; length < kFixture.size(); ++length) {
     SCOPED_TRACE(length);
-    auto stream = decode(std::span(kFixture).first(length));
+    auto stream = decode(Slice<std::uint8_t>(kFixture).first(length));
     ASSERT_FALSE(stream);
     EXPECT_EQ(stream.error().reason, "malformed token buffer: it ends early");
-    EXPECT_EQ(decoded_into_cursor(std::span(kFixture).first(length)),
+    EXPECT_EQ(decoded_into_cursor(Slice<std::uint8_t>(kFixture).first(length)),
               "malformed token buffer: it ends early");
   }
 }

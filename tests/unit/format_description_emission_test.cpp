@@ -139,7 +139,7 @@ TEST(FormatDescriptionEmission, Components) {
 
 OwnedFormatItem literal(std::string_view bytes) {
   return {OwnedFormatItem::Literal{
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())}};
+      Slice<std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())}};
 }
 
 OwnedFormatItem::Items items(std::vector<OwnedFormatItem> items) {
@@ -189,7 +189,7 @@ TEST(FormatDescriptionEmission, LiteralBytesKeepTheirBytes) {
   const std::string source = "0123456789abcdef\xFF";
   for (std::size_t n = 0; n <= source.size(); ++n) {
     SCOPED_TRACE(n);
-    const std::span bytes(reinterpret_cast<const std::uint8_t*>(source.data()), n);
+    const Slice<std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(source.data()), n);
     const auto same = [&](const LiteralBytes& held) {
       return held.size() == n && std::ranges::equal(held, bytes);
     };
@@ -199,7 +199,7 @@ TEST(FormatDescriptionEmission, LiteralBytesKeepTheirBytes) {
     EXPECT_TRUE(same(copy));
     LiteralBytes moved(std::move(copy));
     EXPECT_TRUE(same(moved));
-    LiteralBytes assigned(std::span<const std::uint8_t>(bytes.data(), n / 2));
+    LiteralBytes assigned(Slice<std::uint8_t>(bytes.data(), n / 2));
     assigned = original;
     EXPECT_TRUE(same(assigned));
     LiteralBytes& self = assigned;
@@ -215,7 +215,7 @@ TEST(FormatDescriptionEmission, LiteralBytesKeepTheirBytes) {
 // The description's top-level items, each emitted on its own.
 std::vector<std::string> compiled(Optional<std::uint8_t> version,
                                   std::string_view description) {
-  const std::span<const std::uint8_t> bytes(
+  const Slice<std::uint8_t> bytes(
       reinterpret_cast<const std::uint8_t*>(description.data()), description.size());
   Result<std::vector<OwnedFormatItem>> items =
       parse_with_version(version, bytes, proc_macro::Span::from_host(4));
@@ -271,7 +271,7 @@ TEST(FormatDescriptionEmission, IgnoreWithoutCountIsUnreachable) {
 
 TEST(FormatDescriptionEmission, ErrorsAreReportedAtTheLiteral) {
   const std::string_view description = "[year][foo]";
-  const std::span<const std::uint8_t> bytes(
+  const Slice<std::uint8_t> bytes(
       reinterpret_cast<const std::uint8_t*>(description.data()), description.size());
   const Result<std::vector<OwnedFormatItem>> items =
       parse_with_version(1, bytes, proc_macro::Span::from_host(4));

@@ -11,7 +11,7 @@ namespace {
 /// A modifier key and the words its value may be; none for the count, which is a number.
 struct Key {
   FoldedWord name;
-  std::span<const std::string_view> words;
+  Slice<std::string_view> words;
 };
 
 template <typename Value>
@@ -33,7 +33,7 @@ Written<Value> as(Optional<std::uint16_t> value) {
 /// values of its keys.
 struct ComponentKeys {
   FoldedWord name;
-  std::span<const Key> keys;
+  Slice<Key> keys;
   Component (*build)(const Values& values);
 };
 
@@ -133,7 +133,7 @@ Expected<std::uint16_t, Error> read_value(const Key& key, const Spanned<Bytes>& 
 }
 
 Expected<Component, Error> with_modifiers(const ComponentKeys& component,
-                                          std::span<const ast::Modifier> modifiers,
+                                          Slice<ast::Modifier> modifiers,
                                           Span name_span) {
   Values values{};
   for (const ast::Modifier& modifier : modifiers) {
@@ -168,7 +168,7 @@ std::vector<ComponentWords> component_words() {
 }
 
 Expected<Component, Error> component_from_ast(const Spanned<Bytes>& name,
-                                              std::span<const ast::Modifier> modifiers) {
+                                              Slice<ast::Modifier> modifiers) {
   if (name->size() < kByLength.size()) {
     const SameLength& same = kByLength[name->size()];
     for (std::uint8_t i = 0; i < same.count; ++i) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "src/format_description/location.hpp"
 #include "src/format_description/plain_union.hpp"
 #include "src/proc_macro/expected.hpp"
+#include "src/proc_macro/slice.hpp"
 
 namespace morvel_macros::format_description::ast {
 struct Modifier;
@@ -118,7 +118,7 @@ using Component =
 /// A modifier key of a component and the words its value may be; none for a number.
 struct KeyWords {
   std::string_view key;
-  std::span<const std::string_view> values;
+  Slice<std::string_view> values;
 };
 
 /// A component name and its modifier keys, in lookup order.
@@ -137,6 +137,6 @@ std::vector<ComponentWords> component_words();
 /// value that does not read, or "missing required modifier" at the name of an `ignore`
 /// without a count. A key written twice keeps its last value.
 Expected<Component, Error> component_from_ast(const Spanned<Bytes>& name,
-                                              std::span<const ast::Modifier> modifiers);
+                                              Slice<ast::Modifier> modifiers);
 
 }  // namespace morvel_macros::format_description::format_item

@@ -4,7 +4,7 @@
 
 namespace morvel_macros::format_description::format_item {
 
-Optional<std::size_t> find_word(Bytes value, std::span<const std::string_view> words) {
+Optional<std::size_t> find_word(Bytes value, Slice<std::string_view> words) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (eq_ignore_ascii_case(value, words[i])) return i;
   }

@@ -2,13 +2,13 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 #include "src/format_description/bytes.hpp"
 #include "src/format_description/location.hpp"
 #include "src/proc_macro/expected.hpp"
 #include "src/proc_macro/optional.hpp"
+#include "src/proc_macro/slice.hpp"
 
 // The values a modifier can take: for each key, an enumeration of value words, numbered from
 // 0 in the order of the words, with the default a component uses when the modifier is not
@@ -142,7 +142,7 @@ struct ModifierValue<YearBase> {
 inline constexpr std::string_view kInvalidModifierValue = "invalid modifier value";
 
 /// Where among `words` the word `value` is, ignoring ASCII case, if it is one of them.
-Optional<std::size_t> find_word(Bytes value, std::span<const std::string_view> words);
+Optional<std::size_t> find_word(Bytes value, Slice<std::string_view> words);
 
 /// The variant whose word `value` is, or "invalid modifier value" at the value.
 template <typename Value>

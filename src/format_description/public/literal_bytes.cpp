@@ -5,7 +5,7 @@
 
 namespace morvel_macros::format_description::public_ {
 
-std::uintptr_t LiteralBytes::allocate(std::span<const std::uint8_t> bytes) {
+std::uintptr_t LiteralBytes::allocate(Slice<std::uint8_t> bytes) {
   const std::size_t n = bytes.size();
   // Aligned for its number, so its address is even.
   auto* block = static_cast<std::uint8_t*>(::operator new(sizeof n + n));

@@ -3,7 +3,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <span>
+
+#include "src/proc_macro/slice.hpp"
 
 namespace morvel_macros::format_description::public_ {
 
@@ -13,9 +14,9 @@ namespace morvel_macros::format_description::public_ {
 /// word here instead of a string's four keeps a long description's item list small.
 class LiteralBytes {
  public:
-  LiteralBytes() : LiteralBytes(std::span<const std::uint8_t>()) {}
+  LiteralBytes() : LiteralBytes(Slice<std::uint8_t>()) {}
   /// Implicit, so that a literal item can be made in place from the bytes it copies.
-  LiteralBytes(std::span<const std::uint8_t> bytes) {
+  LiteralBytes(Slice<std::uint8_t> bytes) {
     if (bytes.size() > kInPlace) {
       word_ = allocate(bytes);
       return;
@@ -45,10 +46,8 @@ class LiteralBytes {
   }
   const std::uint8_t* end() const { return begin() + size(); }
   std::size_t size() const;
-  /// The bytes. A member rather than a conversion: a span made from a `LiteralBytes` would
-  /// weigh it against the span's constructor from a range, whose concepts cost more compile
-  /// time than the rest of this class.
-  std::span<const std::uint8_t> bytes() const { return {begin(), size()}; }
+  /// The bytes.
+  Slice<std::uint8_t> bytes() const { return {begin(), size()}; }
 
  private:
   // In place, the word's lowest byte is twice the number of bytes plus one and the bytes
@@ -61,7 +60,7 @@ class LiteralBytes {
   bool in_place() const { return (word_ & 1) != 0; }
   const std::uint8_t* heap() const { return reinterpret_cast<const std::uint8_t*>(word_); }
   /// The address of a new block holding `bytes`.
-  static std::uintptr_t allocate(std::span<const std::uint8_t> bytes);
+  static std::uintptr_t allocate(Slice<std::uint8_t> bytes);
   void release();
 
   std::uintptr_t word_;

@@ -2,8 +2,9 @@
 
 #include <array>
 #include <initializer_list>
-#include <span>
 #include <utility>
+
+#include "src/proc_macro/slice.hpp"
 
 namespace morvel_macros::format_description::public_::modifier {
 namespace {
@@ -79,7 +80,7 @@ struct Field {
   bool differs;
   /// The enum's name and variant names; none for a boolean.
   std::string_view enum_name;
-  std::span<const std::string_view> variants;
+  Slice<std::string_view> variants;
   /// The variant's number, or the boolean.
   std::uint8_t value;
 };

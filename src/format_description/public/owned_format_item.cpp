@@ -93,7 +93,7 @@ void append_to(OwnedFormatItem item, TokenStream& out) {
     case Kind::Literal:
       push_variant_path(out, "Literal");
       push_group(out, Delimiter::Parenthesis, [&](TokenStream& argument) {
-        argument.push(Literal::byte_string(item.literal_.bytes));
+        argument.push(Literal::byte_string(item.literal_.bytes.bytes()));
       });
       return;
     case Kind::Component:
