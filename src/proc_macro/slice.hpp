@@ -9,8 +9,8 @@ namespace morvel_macros {
 /// A view of `size` consecutive `T`s that someone else owns: a pointer and a length, the
 /// shape of a `std::span<const T>` kept to what this project uses. The standard span's
 /// constructors are constrained by the ranges and iterator concepts, which the compiler checks
-/// for each element type in each file that makes one: that costs a unity file of the core a
-/// twentieth of its compile time, where this costs nothing measurable.
+/// for each element type in each file that makes one: with GCC that took a unity file of the
+/// core about a tenth of its compile time.
 template <typename T>
 class Slice {
  public:
