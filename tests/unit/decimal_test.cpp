@@ -26,6 +26,9 @@ TEST(ParseDecimal, Integers) {
     EXPECT_EQ(parse_decimal<std::int8_t>(text), kNone) << text;
   }
   EXPECT_EQ(parse_decimal<std::int32_t>("2147483648"), kNone);
+  // Read through 64 bits: a text beyond those is out of range too, not wrapped.
+  EXPECT_EQ(parse_decimal<std::int32_t>("-99999999999999999999"), kNone);
+  EXPECT_EQ(parse_decimal<std::uint8_t>("18446744073709551871"), kNone);
 }
 
 // Up to nine plain digits are read by a loop of their own, more by from_chars: both agree on
