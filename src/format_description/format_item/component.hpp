@@ -20,10 +20,10 @@ struct Modifier;
 // public items are built.
 namespace morvel_macros::format_description::format_item {
 
-/// A modifier's value as written, or none when it is not: what a `std::optional` of the plain
-/// value would be. The components' fields are of sixteen value types, and as many optionals
-/// cost every file that includes this header the instantiation of their layered bases (about
-/// 0.04 s with GCC), which this needs none of.
+/// A modifier's value as written, or none when it is not: an `Optional` of a plain value, with
+/// nothing to choose between trivial and other special members. The components' fields are of
+/// sixteen value types, and as many `Optional`s cost the description compiler's unity file 2 %
+/// more compile time than these.
 template <typename Value>
 class Written {
  public:
